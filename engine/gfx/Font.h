@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/gfx/Bitmap.h"
+
+#include <string>
+
+namespace engine {
+
+/// A TrueType face. A size is the height of the em; every text here is one line of UTF-8.
+class Font {
+public:
+    /// The cached face at `path` in the asset tree. A missing or broken one is logged once and is null.
+    static Ref<Font> load(const std::string& path);
+
+    struct Face;
+    explicit Font(std::unique_ptr<Face> face);
+    ~Font();
+
+    float width(const std::string& text, float size) const;
+    /// From the baseline to the top and to the bottom of the face's own line, both positive.
+    float ascent(float size) const;
+    float descent(float size) const;
+
+    /// White text on a clear ground, with the baseline `ascent(pixelSize)` below the top.
+    Bitmap render(const std::string& text, float pixelSize);
+
+private:
+    std::unique_ptr<Face> m_face;
+};
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Database;
+
+/// Values by key in an SQLite file. A setter has committed when it returns, and a getter reads the file.
+///
+/// A file that is not a readable database is moved aside. A write that fails is logged; the getters answer with the new
+/// value all the same, and it is saved once writing works again.
+class Store {
+public:
+    using Value = std::variant<std::int64_t, std::string>;
+    using Values = std::map<std::string, Value>;
+
+    /// Groups the writes made during its life, so that a kill leaves all of them or none. Transactions nest.
+    class Transaction {
+    public:
+        explicit Transaction(Store& store) : m_store(store) { ++store.m_openTransactions; }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+
+    private:
+        Store& m_store;
+    };
+
+    explicit Store(std::string file);
+    ~Store();
+
+    /// A value that is missing, or is no `int`, reads as the fallback.
+    int getInt(const std::string& key, int fallback = 0);
+    bool getBool(const std::string& key, bool fallback = false) { return getInt(key, fallback ? 1 : 0) != 0; }
+    std::string getString(const std::string& key, const std::string& fallback = {});
+
+    void setInt(const std::string& key, int value) { set(key, std::int64_t{value}); }
+    void setBool(const std::string& key, bool value) { setInt(key, value ? 1 : 0); }
+    void setString(const std::string& key, const std::string& value) { set(key, value); }
+
+    Values all();
+    /// Replaces every value in one transaction. When that cannot be written, nothing changes and the answer is false.
+    bool replaceAll(const Values& values);
+
+    /// Tries again to save what a failed write left over.
+    void flush();
+
+private:
+    std::optional<Value> get(const std::string& key);
+    void set(const std::string& key, Value value);
+    bool write(const Values& values, bool replacing);
+
+    std::string m_file;
+    std::unique_ptr<Database> m_database;
+    Values m_unsaved;
+    int m_openTransactions = 0;
+    bool m_failing = false;
+};
+
+/// The running device's saved values.
+Store& store();
+
+} // namespace engine
