@@ -4,6 +4,7 @@
 #include "rules/LocalizedText.h"
 
 #include <array>
+#include <string>
 
 namespace velmora {
 
@@ -17,13 +18,14 @@ struct SkillData {
     PerLevel<float> value;
     PerLevel<float> value2;
     LocalizedText name;
-    PerLevel<LocalizedText> desc; ///< Plain text, never a format.
+    LocalizedText desc; ///< `localDesc` fills in the percentages of a level.
 
     int cooldownAt(int level) const { return cooldown.at(level - 1); }
     float valueAt(int level) const { return value.at(level - 1); }
     float value2At(int level) const { return value2.at(level - 1); }
     const char* localName() const { return localized(name); }
-    const char* localDesc(int level) const { return localized(desc.at(level - 1)); }
+    /// Plain text: a "%" in it is a percent sign.
+    std::string localDesc(int level) const;
 };
 
 /// Indexed by skill id - 1.
