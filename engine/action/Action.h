@@ -56,6 +56,8 @@ Action fadeOut(float seconds, Ease ease = ease::linear);
 Action tintTo(float seconds, Color color);
 /// For a `ProgressBar`.
 Action fillTo(float seconds, float percent);
+/// For a `Sprite`: clockwise.
+Action rotateBy(float seconds, float degrees);
 /// For a `Sprite`: shows each image in turn and leaves the last one showing.
 Action animate(const std::vector<std::string>& images, float secondsPerImage);
 /// For a `Sprite`: shows one image for a while.

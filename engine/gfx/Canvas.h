@@ -24,6 +24,9 @@ struct Quad {
     Blend blend = Blend::Normal;
     Filter filter = Filter::Linear;
     bool mirrored = false;
+    /// Degrees clockwise about the pivot, which is a fraction of the target.
+    float rotation = 0;
+    Vec2 pivot = anchor::Centre;
     /// Shifts the quad onto whole pixels, for text that was rasterised at the size it is drawn.
     bool snapped = false;
     std::optional<Rect> clip{};

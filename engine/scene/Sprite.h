@@ -14,6 +14,8 @@ public:
 
     /// Mirrors the image left to right, and not the children.
     bool mirrored = false;
+    /// Degrees clockwise about the anchor. Like mirroring it turns the image, not the children or the bounds.
+    float rotation = 0;
     Blend blend = Blend::Normal;
     Filter filter = Filter::Linear;
 
