@@ -85,6 +85,9 @@ protected:
 
     static bool dealsTutorialHand();
     static Hand drawHand();
+
+private:
+    void discardHand();
 };
 
 } // namespace velmora

@@ -1,0 +1,61 @@
+#include "state/Progress.h"
+
+#include "engine/platform/System.h"
+#include "state/DataManager.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr int CHAPTERS_FOR_SURVIVAL = 3;
+constexpr int CHAPTERS_FOR_CHARGE = 5;
+
+bool isCleared(int chapter) {
+    return DataManager::get_instance()->getChapter(chapter) == CHAPTER_CLEARED;
+}
+
+} // namespace
+
+int clearedChapterCount() {
+    int count = 0;
+    for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter)
+        count += isCleared(chapter) ? 1 : 0;
+    return count;
+}
+
+int currentStageRow() {
+    return std::min(clearedChapterCount(), CHAPTER_COUNT - 1);
+}
+
+bool hasSeenEnding() {
+    return DataManager::get_instance()->getEndingCount() > 0;
+}
+
+bool isHeroUnlocked(int hero) {
+    return isCleared(hero) || hasSeenEnding();
+}
+
+bool isSurvivalUnlocked() {
+    return clearedChapterCount() >= CHAPTERS_FOR_SURVIVAL || hasSeenEnding();
+}
+
+bool isChargeUnlocked() {
+    return clearedChapterCount() >= CHAPTERS_FOR_CHARGE || hasSeenEnding();
+}
+
+// A cooldown that never started ends "now", so the clock must be read after it.
+
+std::int64_t chargeCooldownLeft() {
+    const std::int64_t end = DataManager::get_instance()->getChargeTime();
+    const std::int64_t now = engine::now();
+    return end > now ? end - now : 0;
+}
+
+bool isShareReady() {
+    const std::int64_t end = DataManager::get_instance()->getShareTime();
+    return end <= engine::now();
+}
+
+} // namespace velmora
