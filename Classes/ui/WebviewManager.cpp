@@ -1,0 +1,121 @@
+#include "ui/WebviewManager.h"
+
+#include "engine/platform/System.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Menu.h"
+#include "state/DataManager.h"
+#include "ui/Widgets.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+
+namespace velmora {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* NEWS_PATH = "/popup/andwhatsnew.html";
+constexpr int PAGE_Z = 2000;
+
+constexpr const char* KEY_TIMER_STARTED = "isMoreReward";
+constexpr const char* KEY_REWARD_TIME = "MoreRewardTime";
+constexpr int REWARD_INTERVAL_SECONDS = 36000;
+constexpr int REWARD_VESKS = 3;
+
+constexpr Vec2 BADGE_BOUNCE{0, 10};
+constexpr float BADGE_BOUNCE_SECONDS = 0.25F;
+
+void restartRewardTimer() {
+    store().setString(KEY_REWARD_TIME, fmt::format("{:f}", static_cast<double>(now() + REWARD_INTERVAL_SECONDS)));
+}
+
+/// An unreadable time is long past.
+bool rewardTimeHasCome() {
+    const std::string text = store().getString(KEY_REWARD_TIME);
+    double time = 0;
+    std::from_chars(text.data(), text.data() + text.size(), time);
+    return !(time > static_cast<double>(now()));
+}
+
+} // namespace
+
+/// The web view under its bar and close button.
+class WebviewManager::Page : public Layer {
+public:
+    explicit Page(std::function<void()> close) {
+        const auto bar = add(sprite("webview/blackbar.png"), {{0, size().height}, anchor::TopLeft});
+        if (bar->size().width > 0)
+            bar->scale.x = size().width / bar->size().width;
+        const auto closeButton = button({"webview/button_x.png", "webview/button_x_pushed.png"}, std::move(close));
+        add(menu())->add(closeButton, {size().extent(), anchor::TopRight});
+        visible = false;
+    }
+
+    Claim touchBegan(Vec2 /*point*/) override { return Claim::Swallow; }
+};
+
+WebviewManager* WebviewManager::get_instance() {
+    static WebviewManager instance;
+    return &instance;
+}
+
+void WebviewManager::createWebview(Node& parent) {
+    m_Page = parent.add(std::make_shared<Page>([this] { CloseWebview(); }), PAGE_Z);
+}
+
+void WebviewManager::CheckReward(Node& parent, Vec2 pos, int z) {
+    if (!store().getBool(KEY_TIMER_STARTED)) {
+        const Store::Transaction start(store());
+        store().setBool(KEY_TIMER_STARTED, true);
+        restartRewardTimer();
+    }
+
+    m_RewardDue = rewardTimeHasCome();
+    if (!m_RewardDue)
+        return;
+    const auto badge = parent.add(sprite("5etc/more_reward.png"), art(pos, anchor::Bottom, z));
+    badge->filter = Filter::Nearest;
+    badge->run(
+        forever(sequence(moveBy(BADGE_BOUNCE_SECONDS, BADGE_BOUNCE), moveBy(BADGE_BOUNCE_SECONDS, -BADGE_BOUNCE))));
+    m_Badge = badge;
+}
+
+void WebviewManager::openWebview() {
+    const auto page = m_Page.lock();
+    if (!page)
+        return;
+    page->visible = true;
+
+    if (m_RewardDue) {
+        const Store::Transaction reward(store());
+        DataManager::get_instance()->addVesk(REWARD_VESKS);
+        RemoveReward();
+    }
+}
+
+void WebviewManager::CloseWebview() {
+    if (!isOpen())
+        return;
+    const auto page = m_Page.lock();
+    page->visible = false;
+}
+
+bool WebviewManager::isOpen() const {
+    const auto page = m_Page.lock();
+    return page && page->parent() && page->visible;
+}
+
+void WebviewManager::RemoveReward() {
+    if (const auto badge = m_Badge.lock())
+        badge->remove();
+    restartRewardTimer();
+    m_RewardDue = false;
+}
+
+std::string WebviewManager::newsUrl() const {
+    return m_NewsServer + NEWS_PATH;
+}
+
+} // namespace velmora
