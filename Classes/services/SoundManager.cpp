@@ -5,11 +5,17 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
+
 namespace velmora {
 
 using engine::audio;
 
 namespace {
+
+/// The fighter types with a spell sound of their own. The others borrow the first one's.
+constexpr std::array CASTERS{0, 2, 4, 6, 7, 9};
 
 std::string fighterSound(const char* name, int type) {
     return fmt::format("velmora_snd/{}{}.wav", name, type + 1);
@@ -36,7 +42,7 @@ std::string screamSound(int type) {
 }
 
 std::string magicSound(int type) {
-    return fighterSound("magic", type);
+    return fighterSound("magic", std::ranges::count(CASTERS, type) > 0 ? type : CASTERS.front());
 }
 
 SoundManager* SoundManager::getInstance() {
@@ -50,7 +56,7 @@ void SoundManager::PreLoading() const {
 
     preload({SOUND_BUFF, SOUND_BUTTON, SOUND_BUTTON_BACK, SOUND_CARD, SOUND_DEFENSE, SOUND_HEAL, SOUND_LEVEL,
              SOUND_LOSE, SOUND_MAGIC_DAMAGE});
-    for (const int caster : {0, 2, 4, 6, 7, 9})
+    for (const int caster : CASTERS)
         audio().preloadEffect(magicSound(caster));
     preload({SOUND_MATCH, SOUND_READY, SOUND_RESSET});
     preloadForEveryFighter(screamSound);

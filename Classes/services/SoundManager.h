@@ -25,7 +25,7 @@ inline constexpr const char* SOUND_SKILL = "velmora_snd/skill.mp3";
 inline constexpr const char* SOUND_SWORD_DAMAGE = "velmora_snd/sword_damage.wav";
 inline constexpr const char* SOUND_WIN = "velmora_snd/win.wav";
 
-/// The blade, cry and spell of fighter type 0-9. Only types 0, 2, 4, 6, 7 and 9 have a spell.
+/// The blade, cry and spell of fighter type 0-9. Fighters who are no casters share one spell.
 std::string swordSound(int type);
 std::string screamSound(int type);
 std::string magicSound(int type);
