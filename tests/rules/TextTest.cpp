@@ -94,8 +94,8 @@ TEST_P(TextFit, TheStoryFitsItsBubbles) {
 TEST_P(TextFit, SkillsFitTheBattlesBoxAndTheHeroCard) {
     for (const SkillData& skill : g_SkillData) {
         for (int level = 1; level <= MAX_SKILL_LEVEL; ++level) {
-            expectFits(skill.localDesc(level), {16, 260, 3});
-            expectFits(skillExplanation(skill.id, level, 999), {14, 250, 3});
+            expectFits(skill.localDesc(level), {16, 255, 3});
+            expectFits(skillExplanation(skill.id, level, 999), {14, 245, 3});
         }
     }
 }
