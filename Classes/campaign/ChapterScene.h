@@ -1,14 +1,37 @@
 #pragma once
 
+#include "engine/scene/Sprite.h"
 #include "ui/Screen.h"
 
 namespace velmora {
 
+/// The world map with its ten chapters. One chapter is in progress at a time, so choosing another asks whether to give
+/// that one up. The last chapter opens when the other nine are cleared.
 class ChapterScene : public Screen {
 public:
-    static engine::Ref<Screen> createScene() { return std::make_shared<ChapterScene>(); }
+    /// A player who left the game between the last boss and the ending gets the ending in place of a finished map.
+    static engine::Ref<Screen> createScene();
 
-    ChapterScene() : Screen(ScreenId::Chapter) {}
+    ChapterScene();
+
+private:
+    enum PopState { POP_MAIN, POP_RESET };
+
+    void createBG();
+    void moveFog();
+    void createUI();
+    void addBadge(int chapter);
+    void createPop();
+
+    void doSelect(int chapter);
+    void setSelect(int chapter);
+    void doBack();
+    void Close_Pop() override;
+
+    engine::Ref<engine::Layer> m_MainLayer = add(engine::layer(), 0);
+    engine::Ref<engine::Layer> m_PopLayer = add(engine::layer(), 1);
+    engine::Ref<engine::Sprite> m_MapSprite;
+    PopState m_PopState = POP_MAIN;
 };
 
 } // namespace velmora

@@ -1,14 +1,52 @@
 #pragma once
 
+#include "campaign/Campaign.h"
+#include "engine/ui/Button.h"
+#include "ui/InAppManager.h"
 #include "ui/Screen.h"
 
 namespace velmora {
 
+/// The stages of the chosen chapter, on a landscape that scrolls sideways. Choosing one fills in the hand-over values
+/// that the battle plays; the boss stage goes through the story first.
 class StageScene : public Screen {
 public:
     static engine::Ref<Screen> createScene() { return std::make_shared<StageScene>(); }
 
-    StageScene() : Screen(ScreenId::Stage) {}
+    StageScene();
+
+private:
+    /// While the tutorial's pointer shows, only the hero button leaves the screen.
+    enum PopState { POP_MAIN, POP_POINTER };
+
+    void createBG();
+    void createScroll();
+    void createGimmick();
+    void createStage();
+    void followScroll();
+    void showEnemy(int index, const StageChoice& choice);
+    void offerTutorial();
+    void setTuto();
+
+    void doBattle(int index);
+    void doNext();
+    void doBack();
+    void doselect();
+    void openStore(StoreTab tab);
+    void Close_Pop() override;
+
+    engine::Ref<engine::Layer> m_MainLayer = add(engine::layer(), 0);
+    engine::Ref<engine::Layer> m_MapLayer = engine::layer();
+    /// The gimmick's box and name; empty in a chapter without one.
+    engine::Ref<engine::Layer> m_GimmickLayer;
+    engine::Ref<engine::Sprite> m_StageBg;
+    engine::Ref<engine::Sprite> m_Fog;
+    engine::Ref<engine::Sprite> m_EnemyPreview;
+    std::vector<engine::Ref<engine::Button>> m_StageBtn;
+    const int m_StageCount = currentStageCount();
+    /// Stages 1 to this one are open.
+    int m_UnlockStage = 1;
+    PopState m_PopState = POP_MAIN;
 };
 
 } // namespace velmora

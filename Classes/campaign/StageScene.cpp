@@ -1,0 +1,226 @@
+#include "campaign/StageScene.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/System.h"
+#include "engine/ui/ScrollView.h"
+#include "rules/GameData.h"
+#include "rules/LabelData.h"
+#include "rules/StageData.h"
+#include "services/SoundManager.h"
+#include "state/DataManager.h"
+#include "state/HandOver.h"
+#include "state/Progress.h"
+#include "ui/Balances.h"
+#include "ui/ScrollMenu.h"
+#include "ui/Widgets.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using namespace engine;
+
+namespace {
+
+constexpr Size MAP_SIZE{1816, 1088};
+/// The landscape of each chapter.
+constexpr std::array<int, CHAPTER_COUNT> STAGE_BG_INDEX{3, 1, 2, 1, 3, 3, 1, 4, 4, 2};
+/// The bottom left corner of each stage's button, in the landscape's own units.
+constexpr std::array<Vec2, MAX_CHAPTER_STAGES> STAGE_POSITIONS{{{36, 90},
+                                                                {138, 138},
+                                                                {226, 112},
+                                                                {310, 170},
+                                                                {408, 144},
+                                                                {454, 74},
+                                                                {558, 54},
+                                                                {616, 136},
+                                                                {712, 114},
+                                                                {798, 84}}};
+
+/// From the corner of a button to that of the enemy that stands on it.
+constexpr Vec2 MOB_OFFSET{-7, 48};
+constexpr Vec2 BOSS_OFFSET{5, 70};
+
+/// Heights from the middle of the screen.
+constexpr float LANDSCAPE_BOTTOM = -272;
+constexpr float LANDSCAPE_TOP = 272;
+constexpr float GIMMICK_BOX_Y = 180;
+constexpr float GIMMICK_NAME_Y = 206;
+
+constexpr float GIMMICK_FONT_SIZE = 20;
+/// The fog drifts this much further than the map beneath it.
+constexpr float FOG_PARALLAX = 0.75F;
+
+enum MapZ : int { Z_LANDSCAPE, Z_FOG, Z_SIGNS };
+constexpr int Z_POINTER = 10;
+
+ButtonImages stageImages(bool boss, bool chosen) {
+    const std::string stem = boss ? "3stgselect/b_bst" : "3stgselect/b_st";
+    const std::string selected = stem + "_select.png";
+    return {chosen ? selected : stem + ".png", selected, stem + "_lock.png"};
+}
+
+} // namespace
+
+StageScene::StageScene() : Screen(ScreenId::Stage) {
+    GimikType = currentGimmick();
+
+    // The battle opens the next stage by comparing with the saved count, so a damaged one is mended in the save too.
+    DataManager& data = *DataManager::get_instance();
+    m_UnlockStage = std::clamp(data.getUnlockStage(), 1, m_StageCount);
+    data.setUnlockStage(m_UnlockStage);
+
+    createBG();
+    createScroll();
+    createGimmick();
+    createStage();
+    doBattle(m_UnlockStage - 1);
+    offerTutorial();
+}
+
+void StageScene::createBG() {
+    m_MainLayer->add(sprite("1main/mainbg.png"), art(m_VisibleSize.centre()));
+    m_MainLayer->add(sprite(localised("3stgselect/tt_stselect.png")),
+                     art({0, m_VisibleSize.height - 88}, anchor::BottomLeft));
+
+    const auto buttons = m_MainLayer->add(menu());
+    buttons->add(pushButton(localised("2chselect/b_back"), [this] { doBack(); }), art({8, 0}, anchor::BottomLeft));
+    buttons->add(pushButton(localised("3stgselect/b_play"), [this] { doNext(); }), art({1004, 0}, anchor::BottomLeft));
+    const auto heroButton = buttons->add(pushButton(localised("3stgselect/b_charac"), [this] { doselect(); }),
+                                         art({m_VisibleSize.width / 2, 0}, anchor::Bottom));
+    heroButton->add(sprite(fmt::format("3stgselect/bcharac{}.png", DataManager::get_instance()->getPlayerType())),
+                    corner({0, 0}));
+
+    const auto balances = m_MainLayer->add(
+        std::make_shared<Balances>([this] { openStore(STORE_TAB_GOLD); }, [this] { openStore(STORE_TAB_VESK); }));
+    every(UI_TICK_SECONDS, [balances] { balances->refresh(); });
+}
+
+void StageScene::createScroll() {
+    m_MapLayer->setSize(MAP_SIZE);
+    const auto view = add(std::make_shared<ScrollView>(Size{m_VisibleSize.width, MAP_SIZE.height}, m_MapLayer), 1);
+    view->onScroll = [this] { followScroll(); };
+}
+
+void StageScene::createGimmick() {
+    m_GimmickLayer = m_MapLayer->add(layer(), Z_SIGNS);
+    if (GimikType == GIMMICK_NONE)
+        return;
+    const Vec2 middle = m_VisibleSize.centre();
+    m_GimmickLayer->add(sprite("3stgselect/chapgimmick_box.png"), art(middle + Vec2{0, GIMMICK_BOX_Y}, anchor::Bottom));
+    const auto name = m_GimmickLayer->add(textLabel(GIMMICK_FONT_SIZE, gimmickName(GimikType)),
+                                          art(middle + Vec2{0, GIMMICK_NAME_Y}, anchor::Bottom));
+    name->color = COLOR_SKY;
+}
+
+void StageScene::createStage() {
+    const Vec2 origin{0, m_VisibleSize.height / 2 + LANDSCAPE_BOTTOM};
+    m_StageBg = m_MapLayer->add(sprite(fmt::format("3stgselect/stbg{}.png", STAGE_BG_INDEX.at(m_SelectChapter - 1))),
+                                art(origin, anchor::BottomLeft, Z_LANDSCAPE));
+    m_Fog = m_MapLayer->add(sprite("3stgselect/stbg_fog.png"), art(origin, anchor::BottomLeft, Z_FOG));
+    m_EnemyPreview = m_MapLayer->add(sprite(), art({}, anchor::BottomLeft, Z_SIGNS));
+
+    const auto stages = m_StageBg->add(ScrollMenu::nullcreate({0, 0}, {m_VisibleSize.width, MAP_SIZE.height}));
+    for (int index = 0; index < m_StageCount; ++index) {
+        const auto stage = button(stageImages(index == m_StageCount - 1, false), [this, index] { doBattle(index); });
+        stage->setEnabled(index < m_UnlockStage);
+        m_StageBtn.push_back(stages->add(stage, corner(STAGE_POSITIONS[index])));
+    }
+}
+
+void StageScene::followScroll() {
+    if (m_PopState != POP_MAIN)
+        return;
+    const float scrolled = m_MapLayer->position.x;
+    m_Fog->position.x = FOG_PARALLAX * scrolled;
+    m_GimmickLayer->position.x = -scrolled;
+}
+
+void StageScene::showEnemy(int index, const StageChoice& choice) {
+    m_EnemyPreview->setImage(fmt::format("3stgselect/{}{}.png", choice.boss ? "chapter" : "stmob", choice.enemyType));
+    Vec2 foot = m_StageBg->position + (STAGE_POSITIONS[index] + (choice.boss ? BOSS_OFFSET : MOB_OFFSET)) * ART_SCALE;
+
+    // On the highest stages it steps down onto its button, to keep below the balances and the gimmick's name.
+    const float ceiling = m_VisibleSize.height / 2 + (GimikType == GIMMICK_NONE ? LANDSCAPE_TOP : GIMMICK_NAME_Y);
+    foot.y = std::min(foot.y, ceiling - m_EnemyPreview->bounds().size.height);
+    m_EnemyPreview->position = foot;
+}
+
+/// The pointer leaves no other way on, so it shows only for a step that the hero screen can then finish.
+void StageScene::offerTutorial() {
+    DataManager& data = *DataManager::get_instance();
+    switch (data.getTuto()) {
+    case TUTO_VISIT_HEROES:
+        setTuto();
+        data.setTuto(TUTO_BUY_SKILL);
+        break;
+    case TUTO_LEVEL_UP:
+        if (data.getGold() >= GameData::LvupPrice(data.getPlayerLV()))
+            setTuto();
+        break;
+    case TUTO_AWAIT_ALLY:
+        if (clearedChapterCount() == 1 && !hasSeenEnding())
+            setTuto();
+        break;
+    default:
+        break;
+    }
+}
+
+void StageScene::setTuto() {
+    m_MainLayer->add(tutorialHand(), art({m_VisibleSize.width / 2, 44}, anchor::Centre, Z_POINTER));
+    m_PopState = POP_POINTER;
+}
+
+void StageScene::doBattle(int index) {
+    SoundManager::PlaySound(SOUND_BUTTON);
+    const StageChoice choice = describeStage(m_SelectChapter, index);
+    EventIndex = index + 1;
+    BattleStage = choice.battleStage;
+    EnemyLevel = choice.enemyLevel;
+    EnemyType = choice.enemyType;
+    log::debug("EnemyLevel : {}", EnemyLevel);
+    log::debug("BattleStage : {}", BattleStage);
+    log::debug("EventIndex : {}", EventIndex);
+    log::debug("UnlockStage : {}", m_UnlockStage);
+    DataManager::get_instance()->setSelectStage(BattleStage);
+
+    for (int stage = 0; stage < m_StageCount; ++stage)
+        m_StageBtn[stage]->setImages(stageImages(stage == m_StageCount - 1, stage == index));
+    showEnemy(index, choice);
+}
+
+void StageScene::doNext() {
+    if (m_PopState != POP_MAIN)
+        return;
+    SoundManager::PlaySound(SOUND_BUTTON);
+    BattleMapType = randomInt(1, BATTLE_MAP_COUNT);
+    goTo(EventIndex == m_StageCount ? ScreenId::Event : ScreenId::Battle);
+}
+
+void StageScene::doBack() {
+    if (m_PopState != POP_MAIN)
+        return;
+    SoundManager::PlaySound(SOUND_BUTTON);
+    goTo(ScreenId::Chapter);
+}
+
+void StageScene::doselect() {
+    SoundManager::PlaySound(SOUND_BUTTON);
+    goTo(ScreenId::Select);
+}
+
+void StageScene::openStore(StoreTab tab) {
+    if (m_PopState == POP_MAIN)
+        InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, tab);
+}
+
+void StageScene::Close_Pop() {
+    SoundManager::PlaySound(SOUND_BUTTON_BACK);
+    if (InAppManager::getInstance()->isOpen())
+        InAppManager::getInstance()->CloseInAppPop();
+    else
+        doBack();
+}
+
+} // namespace velmora
