@@ -1,0 +1,48 @@
+#include "tests/support/SaveFile.h"
+
+#include <fmt/core.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+using Values = std::map<std::string, std::string>;
+
+sqlite3* connect(const std::string& file) {
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    return connection;
+}
+
+/// Runs a statement and answers with its rows, by their first column.
+Values execute(sqlite3* connection, const std::string& sql) {
+    const auto collect = [](void* rows, int /*columns*/, char** row, char** /*names*/) {
+        static_cast<Values*>(rows)->emplace(row[0], row[1]);
+        return 0;
+    };
+    Values rows;
+    if (sqlite3_exec(connection, sql.c_str(), collect, &rows, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(connection));
+    return rows;
+}
+
+} // namespace
+
+SaveFile::SaveFile(const std::string& dataFolder) : m_connection(connect(dataFolder + "/save.db"), sqlite3_close) {}
+
+Values SaveFile::values() const {
+    return execute(m_connection.get(), "SELECT key, value FROM kv");
+}
+
+void SaveFile::refuse(const std::string& key) {
+    for (const char* write : {"INSERT", "UPDATE"})
+        execute(m_connection.get(),
+                fmt::format("CREATE TRIGGER \"refuse {0} {1}\" BEFORE {0} ON kv WHEN NEW.key = '{1}' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                            write, key));
+}
+
+} // namespace testing_support

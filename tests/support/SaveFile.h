@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace testing_support {
+
+/// A second connection to the save file. It sees only what has been committed, and can make a write fail.
+///
+/// To show that writes commit together, refuse the last of them and expect `values()` to stay as it was.
+class SaveFile {
+public:
+    explicit SaveFile(const std::string& dataFolder);
+
+    /// Every committed value, as text.
+    std::map<std::string, std::string> values() const;
+    /// From now on any commit that writes this key fails.
+    void refuse(const std::string& key);
+
+private:
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
+};
+
+} // namespace testing_support
