@@ -27,7 +27,7 @@ struct Quad {
     /// Degrees clockwise about the pivot, which is a fraction of the target.
     float rotation = 0;
     Vec2 pivot = anchor::Centre;
-    /// Shifts the quad onto whole pixels, for text that was rasterised at the size it is drawn.
+    /// Shifts the quad onto whole pixels, which keeps text crisp.
     bool snapped = false;
     std::optional<Rect> clip{};
 };

@@ -57,6 +57,8 @@ public:
     /// Null until the first scene has taken over.
     const Ref<Node>& scene() const { return m_scene; }
     void replaceScene(Ref<Node> scene);
+    /// Lets a requested scene take over, as stepping and drawing do. Never call it during a step.
+    void takeOverNextScene();
     /// Lies above every scene and is not the game's: it gets input first, whatever the input switch says.
     Node& overlay() { return *m_overlay; }
 
@@ -84,7 +86,6 @@ public:
     bool capturePending() const { return !m_captures.empty(); }
 
 private:
-    void takeOverNextScene();
     void dispatch(const Input& input);
 
     std::unique_ptr<View> m_view;

@@ -19,10 +19,12 @@ public:
 private:
     struct Follower {
         std::weak_ptr<Node> node;
-        /// The top of its tree when it claimed the touch; a node that has left that tree hears no more.
+        /// The top of its tree when it claimed the touch; for a node that leaves that tree the touch is over.
         const Node* root = nullptr;
 
-        Ref<Node> lock() const;
+        /// Whether the node is still in that tree, and not hidden.
+        bool listens() const;
+        void cancel() const;
     };
 
     std::vector<Follower> m_followers;

@@ -52,12 +52,16 @@ public:
     void flush();
 
 private:
+    /// Throws when the file cannot be opened for writing.
+    void open();
     std::optional<Value> get(const std::string& key);
     void set(const std::string& key, Value value);
     bool write(const Values& values, bool replacing);
 
     std::string m_file;
+    /// Null while the file cannot be opened for writing; `m_snapshot` then holds what could be read of it.
     std::unique_ptr<Database> m_database;
+    Values m_snapshot;
     Values m_unsaved;
     int m_openTransactions = 0;
     bool m_failing = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gfx/Texture.h"
 #include "engine/ui/Label.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ protected:
 
 private:
     Ref<const BitmapFont> m_font;
+    Ref<const Texture> m_page;
 };
 
 } // namespace engine

@@ -74,11 +74,11 @@ public:
     bool runUntil(const std::function<bool()>& condition, float maxSeconds = 60);
 
     /// Each of these takes one step.
-    void press(Vec2 point);
-    void move(Vec2 point);
-    void release(Vec2 point);
-    void back();
-    void wheel(Vec2 point, float notches);
+    void press(Vec2 point) { send({engine::Input::Kind::Press, point}); }
+    void move(Vec2 point) { send({engine::Input::Kind::Move, point}); }
+    void release(Vec2 point) { send({engine::Input::Kind::Release, point}); }
+    void back() { send({engine::Input::Kind::Back}); }
+    void wheel(Vec2 point, float notches) { send({engine::Input::Kind::Wheel, point, notches}); }
 
     void tap(Vec2 point);
     /// Taps the middle of the topmost sprite or button that shows this image. Throws when none does.
@@ -101,10 +101,9 @@ public:
     /// Draws a frame into a PNG file.
     void screenshot(const std::string& file);
 
-protected:
-    void closeEngine();
-
 private:
+    void send(const engine::Input& input);
+    void closeEngine();
     void openEngine();
     int draw(int low, int high);
 

@@ -1,0 +1,16 @@
+#include "ui/Screen.h"
+
+#include "engine/gfx/Texture.h"
+
+namespace velmora {
+
+bool Screen::backKey() {
+    Close_Pop();
+    return true;
+}
+
+void Screen::RemoveUnUse() {
+    engine::dropUnusedTextures();
+}
+
+} // namespace velmora

@@ -1,0 +1,81 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/gfx/Sdl.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/System.h"
+
+#include <SDL_mixer.h>
+
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int BufferSamples = 1024;
+constexpr int EffectsAtOnce = 64;
+
+template <class Sound, auto Free>
+using Cache = std::map<std::string, Owned<Sound, Free>>;
+
+template <class Sound, auto Free>
+Sound* cached(Cache<Sound, Free>& cache, const std::string& path, Sound* (*load)(const char*)) {
+    const auto [entry, isNew] = cache.try_emplace(path);
+    if (isNew) {
+        entry->second.reset(load(assetFile(path).c_str()));
+        if (!entry->second)
+            log::warning("Missing or broken sound: {}", path);
+    }
+    return entry->second.get();
+}
+
+/// Takes over a mixer that is already open.
+class SoundCard : public Audio {
+public:
+    SoundCard() { Mix_AllocateChannels(EffectsAtOnce); }
+    SoundCard(const SoundCard&) = delete;
+    SoundCard& operator=(const SoundCard&) = delete;
+
+    ~SoundCard() override {
+        m_tracks.clear();
+        m_effects.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void preloadMusic(const std::string& path) override { cached(m_tracks, path, Mix_LoadMUS); }
+
+    void playMusic(const std::string& path) override {
+        Mix_HaltMusic();
+        if (Mix_Music* track = cached(m_tracks, path, Mix_LoadMUS))
+            Mix_PlayMusic(track, -1);
+    }
+
+    void stopMusic() override { Mix_HaltMusic(); }
+    void pauseMusic() override { Mix_PauseMusic(); }
+    void resumeMusic() override { Mix_ResumeMusic(); }
+
+    void preloadEffect(const std::string& path) override { cached(m_effects, path, Mix_LoadWAV); }
+
+    void playEffect(const std::string& path) override {
+        if (Mix_Chunk* effect = cached(m_effects, path, Mix_LoadWAV))
+            Mix_PlayChannel(-1, effect, 0);
+    }
+
+private:
+    Cache<Mix_Music, Mix_FreeMusic> m_tracks;
+    Cache<Mix_Chunk, Mix_FreeChunk> m_effects;
+};
+
+} // namespace
+
+std::unique_ptr<Audio> openSoundCard() {
+    if (Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, 2, BufferSamples, nullptr, 0) == 0)
+        return std::make_unique<SoundCard>();
+    log::warning("No sound device, playing silently: {}", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::make_unique<Audio>();
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/gfx/Font.h"
+
+#include "engine/gfx/Sdl.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/System.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+
+namespace engine {
+namespace {
+
+/// Text is measured at one large size, so that its layout does not depend on the window.
+constexpr int RulerSize = 128;
+/// SDL_ttf takes whole points; at a quarter of the usual resolution a point is a quarter of a pixel.
+constexpr int PointsPerPixel = 4;
+constexpr unsigned PenResolution = 72 / PointsPerPixel;
+
+float scaled(int rulerPixels, float size) {
+    return static_cast<float>(rulerPixels) * size / RulerSize;
+}
+
+} // namespace
+
+struct Font::Face {
+    Owned<TTF_Font, TTF_CloseFont> ruler;
+    Owned<TTF_Font, TTF_CloseFont> pen;
+    int penPoints = 0;
+};
+
+Ref<Font> Font::load(const std::string& path) {
+    [[maybe_unused]] static const int started = TTF_Init();
+    static std::map<std::string, Ref<Font>> cache;
+
+    const std::string file = assetFile(path);
+    Ref<Font>& font = cache[file];
+    if (font)
+        return font;
+
+    auto face = std::make_unique<Face>();
+    face->ruler.reset(TTF_OpenFont(file.c_str(), RulerSize));
+    face->pen.reset(TTF_OpenFont(file.c_str(), RulerSize));
+    if (!face->ruler || !face->pen) {
+        log::warnOnce("Missing or broken font: " + path);
+        return nullptr;
+    }
+    TTF_SetFontHinting(face->ruler.get(), TTF_HINTING_NONE);
+    TTF_SetFontHinting(face->pen.get(), TTF_HINTING_LIGHT_SUBPIXEL);
+    font = std::make_shared<Font>(std::move(face));
+    return font;
+}
+
+Font::Font(std::unique_ptr<Face> face) : m_face(std::move(face)) {}
+Font::~Font() = default;
+
+float Font::width(const std::string& text, float size) const {
+    int width = 0;
+    TTF_SizeUTF8(m_face->ruler.get(), text.c_str(), &width, nullptr);
+    return scaled(width, size);
+}
+
+float Font::ascent(float size) const {
+    return scaled(TTF_FontAscent(m_face->ruler.get()), size);
+}
+float Font::descent(float size) const {
+    return scaled(-TTF_FontDescent(m_face->ruler.get()), size);
+}
+
+Bitmap Font::render(const std::string& text, float pixelSize) {
+    const int points = std::max(PointsPerPixel, static_cast<int>(std::lround(pixelSize * PointsPerPixel)));
+    if (points != m_face->penPoints) {
+        TTF_SetFontSizeDPI(m_face->pen.get(), points, PenResolution, PenResolution);
+        m_face->penPoints = points;
+    }
+    const OwnedSurface surface(TTF_RenderUTF8_Blended(m_face->pen.get(), text.c_str(), {255, 255, 255, 255}));
+    return Bitmap::copyOf(surface.get());
+}
+
+} // namespace engine

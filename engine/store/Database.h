@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/store/Store.h"
+
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// One connection to the table of saved values. Whatever fails throws `Database::Error`.
+class Database {
+public:
+    struct Error : std::runtime_error {
+        Error(const std::string& what, bool damaged) : std::runtime_error(what), damaged(damaged) {}
+
+        /// The file itself is no readable database; otherwise trying again later may work.
+        bool damaged;
+    };
+
+    enum class Access {
+        ReadWrite,
+        /// These two work in a full or read-only folder. The first needs the write-ahead log, the second ignores it.
+        ReadOnly,
+        MainFileOnly
+    };
+
+    Database(const std::string& file, Access access);
+
+    std::optional<Store::Value> read(const std::string& key);
+    Store::Values readAll();
+    /// All of the values or none.
+    void write(const Store::Values& values, bool replacing);
+
+private:
+    struct Closer {
+        void operator()(sqlite3* connection) const;
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
+
+    int check(int result) const;
+    void execute(const char* sql);
+    Statement prepare(const char* sql);
+    /// Whether the statement gave a row. One that did not is ready to run again.
+    bool nextRow(sqlite3_stmt* statement);
+
+    std::unique_ptr<sqlite3, Closer> m_connection;
+    Statement m_select;
+};
+
+} // namespace engine

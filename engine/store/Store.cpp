@@ -1,0 +1,135 @@
+#include "engine/store/Store.h"
+
+#include "engine/platform/Log.h"
+#include "engine/store/Database.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Renames the file and its log to a name that is still free, and answers with that name.
+std::string moveAside(const std::string& file) {
+    std::error_code error;
+    std::string aside = file + ".damaged";
+    for (int number = 2; fs::exists(aside, error); ++number)
+        aside = fmt::format("{}.damaged-{}", file, number);
+    fs::rename(file, aside, error);
+    if (error)
+        throw Database::Error("it is damaged and cannot be moved aside: " + error.message(), false);
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::rename(file + suffix, aside + suffix, error);
+    return aside;
+}
+
+Store::Values readWithoutWriting(const std::string& file) {
+    for (const auto access : {Database::Access::ReadOnly, Database::Access::MainFileOnly}) {
+        try {
+            return Database(file, access).readAll();
+        } catch (const Database::Error& error) {
+            log::debug("Cannot read {}: {}", file, error.what());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Store::Transaction::~Transaction() {
+    --m_store.m_openTransactions;
+    m_store.flush();
+}
+
+Store::Store(std::string file) : m_file(std::move(file)) {
+    try {
+        open();
+    } catch (const Database::Error& error) {
+        log::warning("Cannot open {} for writing: {}", m_file, error.what());
+        m_snapshot = readWithoutWriting(m_file);
+    }
+}
+
+Store::~Store() {
+    flush();
+}
+
+void Store::open() {
+    std::error_code ignored; // opening the file says what is wrong
+    fs::create_directories(fs::path(m_file).parent_path(), ignored);
+    try {
+        m_database = std::make_unique<Database>(m_file, Database::Access::ReadWrite);
+    } catch (const Database::Error& error) {
+        if (!error.damaged)
+            throw;
+        const std::string aside = moveAside(m_file);
+        log::warning("{} is not a readable database ({}); it was moved to {}", m_file, error.what(), aside);
+        m_database = std::make_unique<Database>(m_file, Database::Access::ReadWrite);
+    }
+}
+
+std::optional<Store::Value> Store::get(const std::string& key) {
+    if (const auto unsaved = m_unsaved.find(key); unsaved != m_unsaved.end())
+        return unsaved->second;
+    if (!m_database) {
+        const auto found = m_snapshot.find(key);
+        return found == m_snapshot.end() ? std::nullopt : std::optional(found->second);
+    }
+    try {
+        return m_database->read(key);
+    } catch (const Database::Error& error) {
+        log::warnOnce(fmt::format("Cannot read {}: {}", m_file, error.what()));
+        return std::nullopt;
+    }
+}
+
+int Store::getInt(const std::string& key, int fallback) {
+    const std::optional<Value> value = get(key);
+    const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+    return number && std::in_range<int>(*number) ? static_cast<int>(*number) : fallback;
+}
+
+std::string Store::getString(const std::string& key, const std::string& fallback) {
+    const std::optional<Value> value = get(key);
+    return value ? std::visit([](const auto& stored) { return fmt::format("{}", stored); }, *value) : fallback;
+}
+
+void Store::set(const std::string& key, Value value) {
+    if (get(key) != value)
+        m_unsaved[key] = std::move(value);
+    flush();
+}
+
+Store::Values Store::all() {
+    Values values = m_unsaved;
+    values.merge(m_database ? m_database->readAll() : Values(m_snapshot));
+    return values;
+}
+
+bool Store::replaceAll(const Values& values) {
+    return write(values, true);
+}
+
+void Store::flush() {
+    if (m_openTransactions == 0 && !m_unsaved.empty())
+        write(m_unsaved, false);
+}
+
+bool Store::write(const Values& values, bool replacing) {
+    try {
+        if (!m_database)
+            open();
+        m_database->write(values, replacing);
+    } catch (const Database::Error& error) {
+        if (!std::exchange(m_failing, true))
+            log::warning("Cannot save to {}, will try again: {}", m_file, error.what());
+        return false;
+    }
+    m_failing = false;
+    m_unsaved.clear();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#include "host/Desktop.h"
+
+#include <SDL_hints.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string findAssetFolder() {
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+    if (!std::filesystem::is_directory(folder))
+        throw std::runtime_error("the asset folder " + folder.string() + " is missing; ./play.sh builds it");
+    return folder;
+}
+
+std::string findDataFolder() {
+    if (const std::string data = environment("XDG_DATA_HOME"); !data.empty())
+        return data + "/velmora";
+    if (const std::string home = environment("HOME"); !home.empty())
+        return home + "/.local/share/velmora";
+    throw std::runtime_error("there is no place for the save: neither XDG_DATA_HOME nor HOME is set");
+}
+
+void chooseDisplay() {
+    if (!environment("SDL_VIDEODRIVER").empty())
+        return;
+    if (!environment("WAYLAND_DISPLAY").empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    else if (!environment("DISPLAY").empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else
+        throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
+} // namespace host

@@ -1,0 +1,18 @@
+#pragma once
+
+// Where things are on a desktop. Each throws `std::runtime_error`, with one line for the player, when it finds nothing.
+
+#include <string>
+
+namespace host {
+
+/// "assets" beside the program, whatever the working directory.
+std::string findAssetFolder();
+
+/// "velmora" in $XDG_DATA_HOME, or in ~/.local/share.
+std::string findDataFolder();
+
+/// Points SDL at the desktop's display. Left to itself it would settle for drawing where nobody can see it.
+void chooseDisplay();
+
+} // namespace host

@@ -1,0 +1,40 @@
+#include "AppEntry.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainLoop.h"
+#include "host/Desktop.h"
+#include "host/Options.h"
+
+#include <cstdlib>
+
+namespace {
+
+int play(const host::Options& options) {
+    engine::log::setVerbose(options.verbose);
+    const std::string assets = host::findAssetFolder();
+    host::chooseDisplay();
+
+    velmora::AppEntry game;
+    auto window = engine::View::window("Velmora", options.windowSize, game.surfaceFormat());
+    const engine::Device device(
+        {.assetFolder = assets, .dataFolder = host::findDataFolder(), .audio = engine::openSoundCard()});
+    engine::Runner runner;
+    runner.setView(std::move(window));
+    if (!game.launch(runner))
+        return EXIT_FAILURE;
+    engine::runMainLoop(runner, game);
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const auto parsed = host::parseOptions(argc, argv);
+        const auto* options = std::get_if<host::Options>(&parsed);
+        return options ? play(*options) : std::get<int>(parsed);
+    } catch (const std::exception& error) {
+        engine::log::warning("velmora: {}", error.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,49 @@
+#include "tests/support/Game.h"
+
+#include "state/CloudKeyManager.h"
+#include "state/HandOver.h"
+#include "state/Quest.h"
+#include "ui/Screen.h"
+
+using namespace velmora;
+
+namespace testing_support {
+namespace {
+
+/// What a new process would not remember.
+void forgetProcessState() {
+    resetHandOver();
+    quest_data = {};
+    CloudKeyManager::getInstance()->takeLoaded();
+}
+
+} // namespace
+
+Game::Game(const Options& options) : Harness(options) {
+    forgetProcessState();
+}
+
+void Game::launch() {
+    m_app.launch(runner());
+    runner().takeOverNextScene();
+}
+
+void Game::open(ScreenId screen) {
+    show(createScreen(screen));
+}
+
+void Game::restart() {
+    reopen();
+    forgetProcessState();
+    launch();
+}
+
+ScreenId Game::screen() {
+    return dynamic_cast<Screen&>(*runner().scene()).id();
+}
+
+bool Game::runUntilScreen(ScreenId screen, float maxSeconds) {
+    return runUntil([&] { return this->screen() == screen; }, maxSeconds);
+}
+
+} // namespace testing_support
