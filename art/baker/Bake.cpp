@@ -1,5 +1,6 @@
 #include "Bake.h"
 
+#include "BitmapFont.h"
 #include "Caption.h"
 #include "Expander.h"
 #include "Image.h"
@@ -61,6 +62,8 @@ void removeOrphans(Index& index, const std::vector<Recipe>& recipes, const fs::p
 }
 
 void draw(const Recipe& recipe, Element document, const BakeOptions& options) {
+    if (recipe.output.ends_with(".fnt"))
+        return writeFile(options.assets / recipe.output, describeBitmapFont(document, recipe));
     setCaptions(document);
     const std::string svg = toXml(document);
     if (!options.svgFolder.empty())

@@ -25,6 +25,8 @@ std::vector<Tile> layOut(const fs::path& assets, const std::vector<std::string>&
     std::vector<Tile> tiles;
     double x = Gap, y = Gap, nextRow = Gap;
     for (const std::string& name : pictures) {
+        if (!name.ends_with(".png"))
+            continue;
         Surface picture(cairo_image_surface_create_from_png((assets / name).c_str()), cairo_surface_destroy);
         const std::string label = fs::path(name).stem();
         const double height = cairo_image_surface_get_height(picture.get()) * style.zoom;

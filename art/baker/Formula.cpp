@@ -36,7 +36,7 @@ std::string pick(const Arguments& arguments) {
     return arguments[1 + index % (arguments.size() - 1)];
 }
 
-std::string call(std::string_view function, const Arguments& arguments, Dice& dice) {
+std::string call(std::string_view function, const Arguments& arguments, const Scope& scope, Dice& dice) {
     static const std::map<std::string_view, double (*)(double)> unary = {
         {"sin", [](double x) { return std::sin(x * Degree); }}, {"cos", [](double x) { return std::cos(x * Degree); }},
         {"abs", [](double x) { return std::abs(x); }},          {"sqrt", [](double x) { return std::sqrt(x); }},
@@ -56,6 +56,10 @@ std::string call(std::string_view function, const Arguments& arguments, Dice& di
         return toText(dice.between(toNumber(arguments[0]), toNumber(arguments[1])));
     if (count == 3 && function == "mix")
         return mix(arguments[0], arguments[1], toNumber(arguments[2]));
+    if (count == 2 && function == "named")
+        return scope.require(arguments[0] + arguments[1]);
+    if (count == 1 && function == "char")
+        return {static_cast<char>(toNumber(arguments[0]))};
     if (count > 1 && function == "pick")
         return pick(arguments);
     throw SourceError(fmt::format("there is no function {} of {} arguments", function, count));
@@ -139,7 +143,7 @@ private:
             throw SourceError(fmt::format("a value is missing before '{}'", m_rest));
         if (name.find_first_of("#.0123456789") == 0)
             return name;
-        return accept('(') ? call(name, arguments(), m_dice) : m_scope.require(name);
+        return accept('(') ? call(name, arguments(), m_scope, m_dice) : m_scope.require(name);
     }
 
     Arguments arguments() {
