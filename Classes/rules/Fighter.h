@@ -27,6 +27,8 @@ public:
     void Lvup();
     /// Sets the level of the own skill, the second skill (or SKILL_NONE), and the full cooldowns that follow from them.
     void setSkills(int ownLevel, SkillId second);
+    /// The level at which the fighter uses one of its two skills.
+    int levelOf(SkillId skill) const { return skill == m_SkillNum ? m_SkillLv : SECOND_SKILL_LEVEL; }
 
     /// The hit points left, in whole percent.
     int getHP() const;

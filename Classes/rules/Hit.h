@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rules/Fighter.h"
+
+#include <vector>
+
+namespace velmora {
+
+/// Guard beats attack, attack beats magic, magic beats guard. A shield card neither beats nor is beaten.
+constexpr bool beats(CardKind card, CardKind other) {
+    return (card == CARD_GAD && other == CARD_ATK) || (card == CARD_ATK && other == CARD_MAG) ||
+           (card == CARD_MAG && other == CARD_GAD);
+}
+
+/// A fighter with the card and the skill that it brings to one exchange.
+struct Stance {
+    const Fighter& fighter;
+    CardKind card;
+    SkillId skill = SKILL_NONE;
+};
+
+/// A skill that came into play in a hit.
+struct HitModifier {
+    SkillId skill;
+    int level;
+    bool strikers; ///< The striker's skill, not the struck fighter's.
+};
+
+/// What a landed strike does.
+struct Hit {
+    /// Shown rounded; the hit points lose it truncated.
+    float damage = 0;
+    std::vector<HitModifier> modifiers;
+};
+
+/// `combo` counts the strikes that the striker has landed in a row before this one.
+Hit resolveHit(const Stance& striker, const Stance& struck, int combo);
+
+} // namespace velmora
