@@ -40,6 +40,13 @@ std::string priceText(int vesks) {
     return vesks == 0 ? "FREE" : fmt::format("@{}", vesks);
 }
 
+/// A name of two lines is set smaller, or it would run into the icon.
+Ref<Label> nameLabel(const std::string& name) {
+    const Ref<Label> label = textLabel(name.find('\n') == std::string::npos ? NAME_SIZE : TEXT_SIZE, name);
+    label->align = Align::Centre;
+    return label;
+}
+
 void sparkle(Node& card, const std::string& stem, Vec2 at) {
     const std::vector<std::string> images = frames(stem, 4);
     card.add(sprite(images.front()), {.at = at, .z = Z_SPARKLE})->run(sequence(animate(images, 0.05F), removeSelf()));
@@ -72,7 +79,7 @@ Vec2 SelectScene::createSkill(SkillBlock block, SkillId skill, int level) {
     place(sprite(fmt::format("2chselect/skill{}.png", static_cast<int>(skill))), ICON_FOOT, anchor::Bottom);
     const Ref<Node> badge =
         place(sprite(fmt::format("2chselect/skill_lv{}.png", level)), ICON_FOOT + BADGE_CORNER, anchor::BottomLeft);
-    place(textLabel(NAME_SIZE, data.localName()), NAME_CENTRE, anchor::Centre);
+    place(nameLabel(data.localName()), NAME_CENTRE, anchor::Centre);
     place(textLabel(TEXT_SIZE, skillExplanation(skill, level, m_Player.averageStat())), DESCRIPTION_LEFT, anchor::Left);
     place(textLabel(TEXT_SIZE, fmt::format("Cooldown {}", data.cooldownAt(level))), COOLDOWN_CORNER,
           anchor::BottomRight)
