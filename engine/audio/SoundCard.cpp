@@ -14,6 +14,8 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int BufferSamples = 1024;
 constexpr int EffectsAtOnce = 64;
+/// Leaves room for music, a hit and a cry together.
+constexpr int Volume = MIX_MAX_VOLUME * 3 / 4;
 
 template <class Sound, auto Free>
 using Cache = std::map<std::string, Owned<Sound, Free>>;
@@ -32,7 +34,11 @@ Sound* cached(Cache<Sound, Free>& cache, const std::string& path, Sound* (*load)
 /// Takes over a mixer that is already open.
 class SoundCard : public Audio {
 public:
-    SoundCard() { Mix_AllocateChannels(EffectsAtOnce); }
+    SoundCard() {
+        Mix_AllocateChannels(EffectsAtOnce);
+        Mix_Volume(-1, Volume);
+        Mix_VolumeMusic(Volume);
+    }
     SoundCard(const SoundCard&) = delete;
     SoundCard& operator=(const SoundCard&) = delete;
 

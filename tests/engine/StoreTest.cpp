@@ -1,0 +1,140 @@
+#include "engine/platform/System.h"
+#include "tests/engine/Stage.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Saving : public testing_support::Stage {
+protected:
+    /// What another program finds in the file.
+    Store::Values onDisk() { return Store(save).all(); }
+
+    const std::string save = dataFile("save.db");
+};
+
+/// No file can grow while this exists.
+class FullDisk {
+public:
+    FullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        const rlimit none{0, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_limit); }
+
+private:
+    rlimit m_limit{};
+};
+
+TEST_F(Saving, ASetterHasCommittedWhenItReturnsAndAGroupWhenItEnds) {
+    store().setString("na'me", "벨모라");
+    EXPECT_EQ(onDisk(), (Store::Values{{"na'me", "벨모라"}}));
+    {
+        const Store::Transaction outer(store());
+        {
+            const Store::Transaction inner(store());
+            store().setInt("gold", -7);
+        }
+        store().setBool("seen", true);
+        EXPECT_EQ(store().getInt("gold"), -7);
+        EXPECT_EQ(onDisk().size(), 1U);
+    }
+    EXPECT_EQ(onDisk(), (Store::Values{{"na'me", "벨모라"}, {"gold", -7}, {"seen", 1}}));
+
+    const auto logSize = fs::file_size(save + "-wal");
+    store().setInt("gold", -7);
+    EXPECT_EQ(fs::file_size(save + "-wal"), logSize);
+}
+
+TEST_F(Saving, AValueThatIsNoIntReadsAsMissing) {
+    ASSERT_TRUE(Store(save).replaceAll({{"huge", std::int64_t{1} << 40}, {"text", "many"}}));
+    EXPECT_EQ(store().getInt("huge", 3), 3);
+    EXPECT_EQ(store().getInt("text", 3), 3);
+    EXPECT_EQ(store().getString("absent", "none"), "none");
+}
+
+TEST_F(Saving, ADamagedFileIsMovedAsideAndNeverOverwritten) {
+    const std::string other = dataFile("other.db");
+    Store(other).setString("long", std::string(20000, 'x'));
+    fs::resize_file(other, 9000);
+    EXPECT_EQ(Store(other).getString("long"), "");
+
+    std::ofstream(other) << "this is no database at all";
+    Store(other).setInt("gold", 5);
+
+    EXPECT_EQ(Store(other).getInt("gold"), 5);
+    EXPECT_EQ(fs::file_size(other + ".damaged"), 9000U);
+    EXPECT_EQ(fs::file_size(other + ".damaged-2"), 26U);
+    EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr(other + ".damaged"), HasSubstr(other + ".damaged-2")));
+}
+
+TEST_F(Saving, AFullDiskLosesNothingAndCatchesUpLater) {
+    store().setInt("gold", 1);
+    store().setInt("level", 9);
+    {
+        const FullDisk full;
+        store().setInt("gold", 2);
+        store().setInt("vesk", 3);
+        EXPECT_FALSE(store().replaceAll({}));
+    }
+    EXPECT_EQ(store().getInt("gold"), 2);
+    EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr("Cannot save")));
+    EXPECT_EQ(onDisk(), (Store::Values{{"gold", 1}, {"level", 9}}));
+    store().flush();
+    EXPECT_EQ(onDisk(), (Store::Values{{"gold", 2}, {"level", 9}, {"vesk", 3}}));
+}
+
+TEST_F(Saving, AStartOnAFullDiskStillFindsWhatWasSaved) {
+    // The last run was killed, so its values are still in the write-ahead log.
+    const std::string other = dataFile("other.db");
+    if (fork() == 0) {
+        Store killed(other);
+        killed.setInt("gold", 1);
+        _exit(0);
+    }
+    wait(nullptr);
+
+    std::optional<FullDisk> full(std::in_place);
+    Store cramped(other);
+    cramped.setInt("gold", cramped.getInt("gold") + 1);
+    full.reset();
+    cramped.flush();
+    EXPECT_EQ(Store(other).getInt("gold"), 2);
+}
+
+TEST_F(Saving, AStartInAReadOnlyFolderStillFindsWhatWasSaved) {
+    const std::string folder = assets.path() + "/odd ?#% name";
+    const auto playAsOrdinaryUser = [&] {
+        constexpr uid_t Nobody = 65534;
+        if (geteuid() == 0 && (chown(assets.path().c_str(), Nobody, Nobody) != 0 || setuid(Nobody) != 0))
+            return false;
+        Store(folder + "/save.db").setInt("gold", 1);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        Store locked(folder + "/save.db");
+        locked.setInt("gold", locked.getInt("gold") + 1);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        locked.flush();
+        return !harness.warnings.empty();
+    };
+    if (fork() == 0)
+        _exit(playAsOrdinaryUser() ? 0 : 1);
+    int status = -1;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Store(folder + "/save.db").getInt("gold"), 2);
+}
+
+} // namespace
