@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view IndexName = ".pictures";
 
 /// Raise this when a change to the baker draws the same document differently.
-constexpr int RendererVersion = 1;
+constexpr int RendererVersion = 2;
 
 /// The hash of each baked picture's document, by output path.
 using Index = std::map<std::string, std::string>;

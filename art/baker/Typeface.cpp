@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace baker {
 namespace {
+
+/// In ems. Outlines close a narrower gap between words.
+constexpr double NarrowestSpace = 0.26;
 
 template <class T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
@@ -77,7 +82,9 @@ TextLine Typeface::shape(std::string_view text, double tracking) const {
             throw SourceError(
                 fmt::format("{} has no glyph for the start of '{}'", m_name, text.substr(glyphs[i].cluster)));
         hb_font_get_glyph_shape(m_font.get(), glyphs[i].codepoint, functions.get(), &pen);
-        pen.origin.x += positions[i].x_advance + (i + 1 < count ? tracking * m_unitsPerEm : 0);
+        const double narrowest = text[glyphs[i].cluster] == ' ' ? NarrowestSpace * m_unitsPerEm : 0;
+        pen.origin.x += std::max<double>(positions[i].x_advance, narrowest);
+        pen.origin.x += i + 1 < count ? tracking * m_unitsPerEm : 0;
     }
     line.advance = pen.origin.x / m_unitsPerEm;
     return line;
