@@ -37,13 +37,12 @@ constexpr std::array<Vec2, MAX_CHAPTER_STAGES> STAGE_POSITIONS{{{36, 90},
                                                                 {712, 114},
                                                                 {798, 84}}};
 
-/// From the corner of a button to that of the enemy that stands on it.
-constexpr Vec2 MOB_OFFSET{-7, 48};
-constexpr Vec2 BOSS_OFFSET{5, 70};
+/// Where the enemy's feet are on a button's plinth. Any higher, and on the fourth stage it would hide the gimmick's
+/// name.
+constexpr float PLINTH_HEIGHT = 13;
 
 /// Heights from the middle of the screen.
 constexpr float LANDSCAPE_BOTTOM = -272;
-constexpr float LANDSCAPE_TOP = 272;
 constexpr float GIMMICK_BOX_Y = 180;
 constexpr float GIMMICK_NAME_Y = 206;
 
@@ -118,7 +117,7 @@ void StageScene::createStage() {
     m_StageBg = m_MapLayer->add(sprite(fmt::format("3stgselect/stbg{}.png", STAGE_BG_INDEX.at(m_SelectChapter - 1))),
                                 art(origin, anchor::BottomLeft, Z_LANDSCAPE));
     m_Fog = m_MapLayer->add(sprite("3stgselect/stbg_fog.png"), art(origin, anchor::BottomLeft, Z_FOG));
-    m_EnemyPreview = m_MapLayer->add(sprite(), art({}, anchor::BottomLeft, Z_SIGNS));
+    m_EnemyPreview = m_MapLayer->add(sprite(), art({}, anchor::Bottom, Z_SIGNS));
 
     const auto stages = m_StageBg->add(ScrollMenu::nullcreate({0, 0}, {m_VisibleSize.width, MAP_SIZE.height}));
     for (int index = 0; index < m_StageCount; ++index) {
@@ -138,12 +137,9 @@ void StageScene::followScroll() {
 
 void StageScene::showEnemy(int index, const StageChoice& choice) {
     m_EnemyPreview->setImage(fmt::format("3stgselect/{}{}.png", choice.boss ? "chapter" : "stmob", choice.enemyType));
-    Vec2 foot = m_StageBg->position + (STAGE_POSITIONS[index] + (choice.boss ? BOSS_OFFSET : MOB_OFFSET)) * ART_SCALE;
-
-    // On the highest stages it steps down onto its button, to keep below the balances and the gimmick's name.
-    const float ceiling = m_VisibleSize.height / 2 + (GimikType == GIMMICK_NONE ? LANDSCAPE_TOP : GIMMICK_NAME_Y);
-    foot.y = std::min(foot.y, ceiling - m_EnemyPreview->bounds().size.height);
-    m_EnemyPreview->position = foot;
+    const Rect plinth = m_StageBtn[index]->bounds();
+    m_EnemyPreview->position =
+        m_StageBg->position + Vec2{plinth.centre().x, plinth.origin.y + PLINTH_HEIGHT} * ART_SCALE;
 }
 
 /// The pointer leaves no other way on, so it shows only for a step that the hero screen can then finish.

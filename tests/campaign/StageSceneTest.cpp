@@ -124,7 +124,7 @@ void expectEnemyOnItsButton(CampaignGame& game, bool boss) {
     const Rect button = game.find(boss ? "3stgselect/b_bst_select.png" : "3stgselect/b_st_select.png")->screenBounds();
     EXPECT_NEAR(preview.centre().x, button.centre().x, 1);
     EXPECT_GT(preview.origin.y, button.origin.y);
-    EXPECT_LE(preview.origin.y, button.top() + 8);
+    EXPECT_LT(preview.origin.y, button.top());
 
     // Scrolling can bring any stage under these, so it has to stay below them.
     EXPECT_LE(preview.top(), game.find("1main/b_goldplus.png")->screenBounds().origin.y);
