@@ -107,8 +107,8 @@ Lang DataManager::getLang() {
     return code == "ja" ? LANG_JAPANESE : LANG_ENGLISH;
 }
 
-std::string DataManager::getFont() {
-    return getLang() == LANG_JAPANESE ? "fonts/Spoqa Han Sans JP Bold_subset.ttf" : "fonts/08SeoulNamsanEB.ttf";
+std::string DataManager::getFont(Lang lang) {
+    return lang == LANG_JAPANESE ? "fonts/Spoqa Han Sans JP Bold_subset.ttf" : "fonts/08SeoulNamsanEB.ttf";
 }
 
 int DataManager::InAppGold(int pack) {

@@ -32,7 +32,7 @@ public:
     /// Follows the device; it is not saved.
     static Lang getLang();
     /// The path of the text font for that language.
-    static std::string getFont();
+    static std::string getFont(Lang lang = getLang());
 
     /// The packs of the store. An unknown pack holds and costs nothing.
     static int InAppGold(int pack);

@@ -3,6 +3,8 @@
 #include "engine/platform/System.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Menu.h"
+#include "engine/web/WebView.h"
+#include "rules/LocalizedText.h"
 #include "state/DataManager.h"
 #include "ui/Widgets.h"
 
@@ -27,6 +29,17 @@ constexpr int REWARD_VESKS = 3;
 constexpr Vec2 BADGE_BOUNCE{0, 10};
 constexpr float BADGE_BOUNCE_SECONDS = 0.25F;
 
+constexpr LocalizedText TEXT_LOADING{"불러오는 중...", "読み込み中...", "Loading..."};
+constexpr LocalizedText TEXT_FAILED{"페이지를 불러올 수 없습니다.\n잠시 후 다시 시도해 주세요.",
+                                    "ページを読み込めませんでした。\nしばらくしてからもう一度お試しください。",
+                                    "This page could not be loaded.\nPlease try again later."};
+
+WebView::Setup viewSetup() {
+    // A page need not be in the player's language, so the other font stands by.
+    const Lang other = DataManager::getLang() == LANG_JAPANESE ? LANG_KOREAN : LANG_JAPANESE;
+    return {{DataManager::getFont(), DataManager::getFont(other)}, localized(TEXT_LOADING), localized(TEXT_FAILED)};
+}
+
 void restartRewardTimer() {
     store().setString(KEY_REWARD_TIME, fmt::format("{:f}", static_cast<double>(now() + REWARD_INTERVAL_SECONDS)));
 }
@@ -44,16 +57,24 @@ bool rewardTimeHasCome() {
 /// The web view under its bar and close button.
 class WebviewManager::Page : public Layer {
 public:
-    explicit Page(std::function<void()> close) {
+    Page(const std::string& url, std::function<void()> close) {
         const auto bar = add(sprite("webview/blackbar.png"), {{0, size().height}, anchor::TopLeft});
         if (bar->size().width > 0)
             bar->scale.x = size().width / bar->size().width;
         const auto closeButton = button({"webview/button_x.png", "webview/button_x_pushed.png"}, std::move(close));
         add(menu())->add(closeButton, {size().extent(), anchor::TopRight});
+        const Size viewSize{size().width, size().height - closeButton->size().height};
+        m_View = add(std::make_shared<WebView>(viewSize, viewSetup()));
+        m_View->loadUrl(url);
         visible = false;
     }
 
+    WebView& view() { return *m_View; }
+
     Claim touchBegan(Vec2 /*point*/) override { return Claim::Swallow; }
+
+private:
+    Ref<WebView> m_View;
 };
 
 WebviewManager* WebviewManager::get_instance() {
@@ -62,7 +83,7 @@ WebviewManager* WebviewManager::get_instance() {
 }
 
 void WebviewManager::createWebview(Node& parent) {
-    m_Page = parent.add(std::make_shared<Page>([this] { CloseWebview(); }), PAGE_Z);
+    m_Page = parent.add(std::make_shared<Page>(newsUrl(), [this] { CloseWebview(); }), PAGE_Z);
 }
 
 void WebviewManager::CheckReward(Node& parent, Vec2 pos, int z) {
@@ -86,6 +107,7 @@ void WebviewManager::openWebview() {
     const auto page = m_Page.lock();
     if (!page)
         return;
+    page->view().reload();
     page->visible = true;
 
     if (m_RewardDue) {
@@ -99,6 +121,8 @@ void WebviewManager::CloseWebview() {
     if (!isOpen())
         return;
     const auto page = m_Page.lock();
+    // The next opening starts from the news again, wherever the links have led.
+    page->view().loadUrl(newsUrl());
     page->visible = false;
 }
 
@@ -115,7 +139,8 @@ void WebviewManager::RemoveReward() {
 }
 
 std::string WebviewManager::newsUrl() const {
-    return m_NewsServer + NEWS_PATH;
+    const std::string server = m_NewsServer.empty() ? web::AssetOrigin : m_NewsServer;
+    return server.substr(0, server.find_last_not_of('/') + 1) + NEWS_PATH;
 }
 
 } // namespace velmora

@@ -10,15 +10,24 @@ namespace {
 constexpr Uint32 Format = SDL_PIXELFORMAT_ARGB8888;
 constexpr int PixelBytes = 4;
 
+/// Closes the stream, which may be null.
+Bitmap readImage(SDL_RWops* stream) {
+    // The decoders set themselves up on first use, which is not safe from two threads at once.
+    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return Bitmap::copyOf(OwnedSurface(IMG_Load_RW(stream, SDL_TRUE)).get());
+}
+
 } // namespace
 
 Bitmap::Bitmap(int width, int height, std::uint32_t fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill) {}
 
 Bitmap Bitmap::load(const std::string& file) {
-    // The decoders set themselves up on first use, which is not safe from two threads at once.
-    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    return copyOf(OwnedSurface(IMG_Load(file.c_str())).get());
+    return readImage(SDL_RWFromFile(file.c_str(), "rb"));
+}
+
+Bitmap Bitmap::decode(std::string_view bytes) {
+    return readImage(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
 }
 
 Bitmap Bitmap::copyOf(SDL_Surface* surface) {

@@ -19,6 +19,8 @@ struct Bitmap {
 
     /// Empty when the file is missing or broken.
     static Bitmap load(const std::string& file);
+    /// The same for a file's bytes.
+    static Bitmap decode(std::string_view bytes);
     /// Empty for a null surface.
     static Bitmap copyOf(SDL_Surface* surface);
 

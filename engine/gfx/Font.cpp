@@ -6,8 +6,10 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -26,6 +28,7 @@ float scaled(int rulerPixels, float size) {
 
 struct Font::Face {
     Owned<TTF_Font, TTF_CloseFont> ruler;
+    std::mutex rulerMutex;
     Owned<TTF_Font, TTF_CloseFont> pen;
     int penPoints = 0;
 };
@@ -56,9 +59,16 @@ Font::Font(std::unique_ptr<Face> face) : m_face(std::move(face)) {}
 Font::~Font() = default;
 
 float Font::width(const std::string& text, float size) const {
+    const std::lock_guard lock(m_face->rulerMutex);
     int width = 0;
     TTF_SizeUTF8(m_face->ruler.get(), text.c_str(), &width, nullptr);
     return scaled(width, size);
+}
+
+bool Font::covers(std::wstring_view characters) const {
+    const std::lock_guard lock(m_face->rulerMutex);
+    return std::ranges::all_of(
+        characters, [this](wchar_t character) { return TTF_GlyphIsProvided32(m_face->ruler.get(), character) != 0; });
 }
 
 float Font::ascent(float size) const {

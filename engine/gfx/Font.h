@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// A TrueType face. A size is the height of the em; every text here is one line of UTF-8.
+/// A TrueType face. A size is the height of the em; every text here is one line of UTF-8. Any thread may measure; only
+/// the main thread loads and renders.
 class Font {
 public:
     /// The cached face at `path` in the asset tree. A missing or broken one is logged once and is null.
@@ -18,6 +19,7 @@ public:
     ~Font();
 
     float width(const std::string& text, float size) const;
+    bool covers(std::wstring_view characters) const;
     /// From the baseline to the top and to the bottom of the face's own line, both positive.
     float ascent(float size) const;
     float descent(float size) const;

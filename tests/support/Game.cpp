@@ -1,9 +1,11 @@
 #include "tests/support/Game.h"
 
+#include "services/GameSharing.h"
 #include "state/CloudKeyManager.h"
 #include "state/HandOver.h"
 #include "state/Quest.h"
 #include "ui/Screen.h"
+#include "ui/WebviewManager.h"
 
 using namespace velmora;
 
@@ -15,6 +17,8 @@ void forgetProcessState() {
     resetHandOver();
     quest_data = {};
     CloudKeyManager::getInstance()->takeLoaded();
+    GameSharing::localPlayerScore = -1;
+    WebviewManager::get_instance()->setNewsServer({});
 }
 
 } // namespace

@@ -1,0 +1,228 @@
+#include "engine/web/PagePainter.h"
+
+#include "engine/web/ImageDecoder.h"
+
+#include <litehtml/utf8_strings.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::web {
+namespace {
+
+// What one page may cost.
+constexpr int MaxParts = 64;
+constexpr std::size_t MaxStyleSheetBytes = 128 * 1024;
+constexpr std::size_t MaxImageBytes = 4 * 1024 * 1024;
+constexpr std::size_t MaxPixels = 4096 * 4096;
+constexpr std::size_t MaxMarks = 50000;
+constexpr int MaxFontSize = 160;
+constexpr std::size_t MaxWordLength = 48;
+
+constexpr std::wstring_view Spaces = L" \t\n\r\f";
+constexpr std::wstring_view NeverStartsLine = L"、。，．・：！？ー」』）っゃゅょッャュョァィゥェォ";
+constexpr std::wstring_view NeverEndsLine = L"「『（";
+
+/// Japanese has no spaces: its lines break between any two characters, but for some punctuation and small kana.
+bool mayBreakBetween(wchar_t before, wchar_t after) {
+    const auto japanese = [](wchar_t character) { return character >= L'、' && character <= L'\u9FFF'; };
+    return (japanese(before) || japanese(after)) && NeverEndsLine.find(before) == std::wstring_view::npos &&
+           NeverStartsLine.find(after) == std::wstring_view::npos;
+}
+
+Color toColor(litehtml::web_color color) {
+    return {color.red, color.green, color.blue};
+}
+
+/// Where the tiles along one axis begin and end.
+std::pair<float, float> tileSpan(bool repeats, float origin, float size, float from, float to) {
+    if (!repeats)
+        return {origin, origin + size};
+    return {origin + std::floor((from - origin) / size) * size, to};
+}
+
+} // namespace
+
+Box toBox(const litehtml::position& position) {
+    return {static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.width),
+            static_cast<float>(position.height)};
+}
+
+PagePainter::PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium)
+    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium) {}
+
+litehtml::uint_ptr PagePainter::create_font(const char* /*face*/, int size, int /*weight*/,
+                                            litehtml::font_style /*style*/, unsigned decoration,
+                                            litehtml::font_metrics* metrics) {
+    const auto em = static_cast<float>(std::clamp(size, 1, MaxFontSize));
+    const Font& font = *m_medium.fonts.front();
+    metrics->ascent = static_cast<int>(std::lround(font.ascent(em)));
+    metrics->descent = static_cast<int>(std::lround(font.descent(em)));
+    metrics->height = metrics->ascent + metrics->descent;
+    metrics->x_height = static_cast<int>(em / 2);
+    metrics->draw_spaces = (decoration & litehtml::font_decoration_underline) != 0;
+    m_styles.push_back({em, static_cast<float>(metrics->ascent), metrics->draw_spaces});
+    return m_styles.size();
+}
+
+const Ref<Font>& PagePainter::fontFor(const std::string& text) const {
+    const std::wstring characters(litehtml::utf8_to_wchar(text.c_str()));
+    const auto found = std::ranges::find_if(m_medium.fonts, [&](const auto& font) { return font->covers(characters); });
+    return found != m_medium.fonts.end() ? *found : m_medium.fonts.front();
+}
+
+int PagePainter::text_width(const char* text, litehtml::uint_ptr font) {
+    return static_cast<int>(std::lround(fontFor(text)->width(text, m_styles.at(font - 1).size)));
+}
+
+void PagePainter::split_text(const char* text, const std::function<void(const char*)>& onWord,
+                             const std::function<void(const char*)>& onSpace) {
+    std::wstring word;
+    const auto endWord = [&] {
+        if (!word.empty())
+            onWord(litehtml::wchar_to_utf8(word));
+        word.clear();
+    };
+    for (const wchar_t character : std::wstring(litehtml::utf8_to_wchar(text))) {
+        const bool space = Spaces.find(character) != std::wstring_view::npos;
+        if (space || word.size() == MaxWordLength || (!word.empty() && mayBreakBetween(word.back(), character)))
+            endWord();
+        if (space)
+            onSpace(litehtml::wchar_to_utf8({character}));
+        else
+            word += character;
+    }
+    endWord();
+}
+
+/// The base is that of the style sheet which holds the reference, if one does.
+std::optional<Url> PagePainter::resolve(const std::string& reference, const char* base) const {
+    const auto holder = m_address.resolve(base ? base : "");
+    return holder ? holder->resolve(reference) : std::nullopt;
+}
+
+std::optional<Resource> PagePainter::fetchPart(const Url& url, std::size_t maxBytes) {
+    if (++m_partsFetched > MaxParts)
+        return std::nullopt;
+    try {
+        return m_fetcher.fetch(url, maxBytes);
+    } catch (const LoadError&) {
+        return std::nullopt;
+    }
+}
+
+void PagePainter::import_css(std::string& text, const std::string& url, std::string& base) {
+    const auto address = resolve(url, base.c_str());
+    if (auto sheet = address ? fetchPart(*address, MaxStyleSheetBytes) : std::nullopt) {
+        text = std::move(sheet->body);
+        base = sheet->url.resource();
+    }
+}
+
+Ref<const Texture> PagePainter::image(const std::string& source, const char* base) {
+    const auto address = source.empty() ? std::nullopt : resolve(source, base);
+    if (!address)
+        return nullptr;
+    const auto [entry, isNew] = m_images.try_emplace(address->resource());
+    if (const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt) {
+        Bitmap bitmap = decodeImage(file->body, MaxPixels - std::min(m_pixelsDecoded, MaxPixels));
+        m_pixelsDecoded += bitmap.pixels.size();
+        const Size size{static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+        if (!bitmap.empty())
+            entry->second = makeTexture(std::move(bitmap), size);
+    }
+    return entry->second;
+}
+
+void PagePainter::get_image_size(const char* source, const char* base, litehtml::size& size) {
+    const auto texture = image(source, base);
+    size.width = texture ? static_cast<int>(texture->size.width) : 0;
+    size.height = texture ? static_cast<int>(texture->size.height) : 0;
+}
+
+Box PagePainter::clip() const {
+    return m_clips.empty() ? Box{0, 0, m_page.size.width, m_page.size.height} : m_clips.back();
+}
+
+void PagePainter::set_clip(const litehtml::position& position, const litehtml::border_radiuses&, bool, bool) {
+    m_clips.push_back(toBox(position).within(clip()));
+}
+
+void PagePainter::del_clip() {
+    if (!m_clips.empty())
+        m_clips.pop_back();
+}
+
+void PagePainter::fill(const Box& box, litehtml::web_color color, std::optional<Word> word) {
+    if (color.alpha > 0 && !box.empty() && m_page.marks.size() < MaxMarks)
+        m_page.marks.push_back({box, clip(), toColor(color), color.alpha / 255.0F, nullptr, std::move(word)});
+}
+
+void PagePainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
+                            const litehtml::position& position) {
+    const TextStyle& style = m_styles.at(font - 1);
+    const Box box = toBox(position);
+    fill(box, color, Word{text, fontFor(text), style.size, style.baseline});
+    if (style.underlined)
+        fill({box.x, box.y + style.baseline + 2, box.width, 1}, color);
+}
+
+void PagePainter::draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) {
+    fill(toBox(marker.pos), marker.color);
+}
+
+void PagePainter::draw_background(litehtml::uint_ptr, const litehtml::background_paint& paint) {
+    if (paint.is_root && paint.color.alpha > 0)
+        m_page.background = toColor(paint.color);
+    else
+        fill(toBox(paint.clip_box), paint.color);
+    if (const auto texture = image(paint.image, paint.baseurl.c_str()))
+        tile(texture, paint);
+}
+
+void PagePainter::tile(const Ref<const Texture>& texture, const litehtml::background_paint& paint) {
+    const Box first = toBox({paint.position_x, paint.position_y, paint.image_size.width, paint.image_size.height});
+    const Box area = toBox(paint.clip_box).within(clip());
+    if (first.empty() || area.empty())
+        return;
+    const auto repeats = [&](litehtml::background_repeat along) {
+        return paint.repeat == along || paint.repeat == litehtml::background_repeat_repeat;
+    };
+    const auto [left, right] =
+        tileSpan(repeats(litehtml::background_repeat_repeat_x), first.x, first.width, area.x, area.right());
+    const auto [top, bottom] =
+        tileSpan(repeats(litehtml::background_repeat_repeat_y), first.y, first.height, area.y, area.bottom());
+
+    for (Vec2 at{left, top}; at.y < bottom && m_page.marks.size() < MaxMarks;) {
+        m_page.marks.push_back({.box = {at.x, at.y, first.width, first.height}, .clip = area, .image = texture});
+        at = at.x + first.width < right ? Vec2{at.x + first.width, at.y} : Vec2{left, at.y + first.height};
+    }
+}
+
+void PagePainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& position,
+                               bool /*root*/) {
+    const auto edge = [this](const litehtml::border& border, const litehtml::position& place) {
+        if (border.style > litehtml::border_style_hidden)
+            fill(toBox(place), border.color);
+    };
+    const auto& [x, y, width, height] = position;
+    edge(borders.left, {x, y, borders.left.width, height});
+    edge(borders.right, {x + width - borders.right.width, y, borders.right.width, height});
+    edge(borders.top, {x, y, width, borders.top.width});
+    edge(borders.bottom, {x, y + height - borders.bottom.width, width, borders.bottom.width});
+}
+
+void PagePainter::get_client_rect(litehtml::position& client) const {
+    client = {0, 0, static_cast<int>(m_medium.viewport.width), static_cast<int>(m_medium.viewport.height)};
+}
+
+void PagePainter::get_media_features(litehtml::media_features& media) const {
+    media = {};
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = static_cast<int>(m_medium.viewport.width);
+    media.height = media.device_height = static_cast<int>(m_medium.viewport.height);
+    media.color = 8;
+    media.resolution = 96;
+}
+
+} // namespace engine::web

@@ -1,0 +1,138 @@
+#include "engine/ui/Menu.h"
+#include "state/DataManager.h"
+#include "tests/support/Game.h"
+#include "tests/support/SaveFile.h"
+#include "tests/support/WebServer.h"
+#include "ui/WebviewManager.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace velmora;
+using namespace testing_support;
+
+constexpr const char* Badge = "5etc/more_reward.png";
+constexpr double TenHours = 36000;
+
+class News : public testing::Test, public Game {
+protected:
+    News() { buildHub(); }
+
+    /// A screen that is one large button, with the page over it.
+    void buildHub() {
+        const auto hub = engine::layer();
+        hub->add(engine::menu())
+            ->add(engine::button({"1main/mainbg.png"}, [this] { ++hubTaps; }), {.at = {640, 360}, .scale = 2});
+        news.createWebview(*hub);
+        view = std::dynamic_pointer_cast<engine::WebView>(hub->children().back()->children().back());
+        news.CheckReward(*hub, {1136, 56}, 5);
+        show(hub);
+    }
+
+    std::string read() {
+        news.openWebview();
+        finishLoading(*this, *view);
+        return pageText(*view);
+    }
+
+    static std::string dueTime() { return engine::store().getString("MoreRewardTime"); }
+    static int vesks() { return DataManager::get_instance()->getVesk(); }
+
+    WebviewManager& news = *WebviewManager::get_instance();
+    Ref<engine::WebView> view;
+    int hubTaps = 0;
+};
+
+TEST_F(News, PaysOnceEveryTenHours) {
+    EXPECT_EQ(dueTime(), "1772748000.000000");
+    clock = 1772748000 - 1;
+    buildHub();
+    news.openWebview();
+    EXPECT_FALSE(shows(Badge));
+    EXPECT_EQ(vesks(), 0);
+
+    clock = 1772748000;
+    buildHub();
+    ASSERT_TRUE(shows(Badge));
+    EXPECT_TRUE(runUntil([&] { return find(Badge)->position.y > 65.5F; }, 0.3F));
+    EXPECT_TRUE(runUntil([&] { return find(Badge)->position.y < 56.5F; }, 0.3F));
+
+    clock = 1772750000;
+    news.openWebview();
+    news.CloseWebview();
+    news.openWebview();
+    EXPECT_EQ(vesks(), 3);
+    EXPECT_FALSE(shows(Badge));
+    EXPECT_EQ(dueTime(), "1772786000.000000");
+}
+
+TEST_F(News, AnUnreadableTimeIsDue) {
+    for (const char* time : {"soon", "nan", ""}) {
+        engine::store().setString("MoreRewardTime", time);
+        buildHub();
+        EXPECT_TRUE(shows(Badge)) << time;
+    }
+}
+
+TEST_F(News, TheRewardAndItsTimerAreSavedTogether) {
+    clock += TenHours;
+    buildHub();
+    SaveFile save(dataFolder());
+    const auto before = save.values();
+    save.refuse("MoreRewardTime");
+    news.openWebview();
+    EXPECT_EQ(vesks(), 3);
+    EXPECT_EQ(save.values(), before);
+}
+
+TEST_F(News, NothingBeneathTheOpenPageOrItsBarTakesATouch) {
+    news.openWebview();
+    tap(Vec2{600, 700});
+    tap(Vec2{600, 300});
+    EXPECT_EQ(hubTaps, 0);
+
+    tap("webview/button_x.png");
+    EXPECT_FALSE(news.isOpen());
+    tap(Vec2{600, 700});
+    EXPECT_EQ(hubTaps, 1);
+}
+
+TEST_F(News, CountsAsClosedOnceItsScreenIsReplaced) {
+    news.openWebview();
+    EXPECT_TRUE(news.isOpen());
+    show(engine::layer());
+    EXPECT_FALSE(news.isOpen());
+}
+
+TEST_F(News, ShipsAPageInThePlayersLanguage) {
+    const std::pair<const char*, const char*> greetings[] = {
+        {"fr", "Welcome"}, {"ko", "환영합니다"}, {"ja", "ようこそ"}};
+    for (const auto& [shown, unused] : greetings) {
+        language = shown;
+        const std::string text = read();
+        for (const auto& [code, greeting] : greetings)
+            EXPECT_EQ(text.find(greeting) != std::string::npos, language == code) << shown << ": " << greeting;
+    }
+    EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image != nullptr; }), 14);
+}
+
+TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
+    WebServer server;
+    server.serve("/popup/andwhatsnew.html", "<a href=more style='display: block; height: 500px'>News</a>");
+    server.serve("/popup/more", "More");
+    news.setNewsServer(server.url("/"));
+    buildHub();
+    run(1);
+
+    EXPECT_EQ(read(), "News");
+    tap(Vec2{600, 300});
+    finishLoading(*this, *view);
+    EXPECT_EQ(pageText(*view), "More");
+    news.CloseWebview();
+    run(1);
+    EXPECT_EQ(read(), "News");
+    EXPECT_EQ(server.requests().size(), 3U);
+}
+
+} // namespace

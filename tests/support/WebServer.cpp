@@ -1,0 +1,92 @@
+#include "tests/support/WebServer.h"
+
+#include <fmt/core.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <sstream>
+
+namespace testing_support {
+
+WebServer::WebServer() : m_listener(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    if (bind(m_listener, generic, size) != 0 || listen(m_listener, SOMAXCONN) != 0 ||
+        getsockname(m_listener, generic, &size) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    m_port = ntohs(address.sin_port);
+
+    m_thread = std::thread([this] {
+        for (int connection; (connection = accept(m_listener, nullptr, nullptr)) >= 0; close(connection))
+            answer(connection);
+    });
+}
+
+WebServer::~WebServer() {
+    shutdown(m_listener, SHUT_RDWR);
+    m_thread.join();
+    close(m_listener);
+}
+
+std::string WebServer::url(const std::string& path) const {
+    return fmt::format("http://127.0.0.1:{}{}", m_port, path);
+}
+
+void WebServer::serve(const std::string& path, const std::string& body, const std::string& type) {
+    serveRaw(path, fmt::format("HTTP/1.0 200 OK\r\nContent-Type: {}\r\n\r\n{}", type, body));
+}
+
+void WebServer::redirect(const std::string& path, const std::string& target) {
+    serveRaw(path, fmt::format("HTTP/1.0 302 Found\r\nLocation: {}\r\n\r\n", target));
+}
+
+void WebServer::serveRaw(const std::string& path, std::string response) {
+    const std::lock_guard lock(m_mutex);
+    m_responses[path] = std::move(response);
+}
+
+std::vector<std::string> WebServer::requests() const {
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void WebServer::answer(int connection) {
+    std::string request(4096, '\0');
+    if (read(connection, request.data(), request.size()) <= 0)
+        return;
+    std::string method;
+    std::string path;
+    std::istringstream(request) >> method >> path;
+
+    std::string response = "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\nNot found";
+    {
+        const std::lock_guard lock(m_mutex);
+        m_requests.push_back(path);
+        if (m_responses.contains(path))
+            response = m_responses[path];
+    }
+    if (response.empty())
+        recv(connection, request.data(), request.size(), MSG_WAITALL);
+    else
+        send(connection, response.data(), response.size(), MSG_NOSIGNAL);
+}
+
+void finishLoading(Harness& harness, const engine::WebView& view) {
+    while (view.loading()) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string pageText(const engine::WebView& view) {
+    std::string text;
+    for (const auto& mark : view.page().marks)
+        if (mark.word)
+            text += mark.word->text;
+    return text;
+}
+
+} // namespace testing_support

@@ -1,0 +1,195 @@
+#include "engine/platform/System.h"
+#include "state/DataManager.h"
+#include "tests/support/WebServer.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace engine;
+using namespace testing_support;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::uint32_t Red = 0xFFFF0000;
+constexpr std::uint32_t Blue = 0xFF0000FF;
+constexpr std::uint32_t Blank = 0xFFFFFFFF;
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+std::string block(const std::string& color, int height, int width = 960) {
+    return fmt::format("<div style='background: {}; height: {}px; width: {}px'></div>", color, height, width);
+}
+
+/// The server comes first, so that it outlives the view that may be waiting for it.
+class WebViewTest : public testing::Test, public WebServer, public Harness {
+protected:
+    void begin(const std::string& address, std::chrono::milliseconds timeLimit = 60s) {
+        using namespace velmora;
+        const WebView::Setup setup{
+            {DataManager::getFont(LANG_JAPANESE), DataManager::getFont(LANG_KOREAN)}, "wait", "sorry", timeLimit};
+        auto scene = layer();
+        view = scene->add(std::make_shared<WebView>(Size{1280, 720}, setup));
+        view->loadUrl(address);
+        show(scene);
+    }
+
+    void visit(const std::string& address) {
+        begin(address);
+        finishLoading(*this, *view);
+    }
+
+    void showPage(const std::string& body) {
+        serve("/dir/page", "<body style='margin: 0'>" + body);
+        visit(url("/dir/page"));
+    }
+
+    void tapAndLoad(Vec2 point) {
+        tap(point);
+        finishLoading(*this, *view);
+    }
+
+    std::string redPng(int side) {
+        Bitmap(side, side, Red).savePng(dataFile("red.png"));
+        std::ostringstream bytes;
+        bytes << std::ifstream(dataFile("red.png")).rdbuf();
+        return bytes.str();
+    }
+
+    std::uint32_t topLeft() { return frame().at(10, 10); }
+
+    Ref<WebView> view;
+};
+
+TEST_F(WebViewTest, DrawsImagesAndStyledTextFoundRelativeToTheRedirectedPage) {
+    serve("/dir/red.png", redPng(30), "image/png");
+    serve("/style.css", "body { margin: 0; color: #00f; font-size: 150px } img { display: block }", "text/css");
+    serve("/dir/page", "<link rel=stylesheet href=../style.css><img src=red.png><img src=gone.png>한<p>あ");
+    redirect("/start", "/dir/page");
+    visit(url("/start"));
+
+    EXPECT_EQ(pageText(*view), "한あ");
+    EXPECT_FALSE(showsText("wait"));
+    const Bitmap shown = frame();
+    EXPECT_EQ(shown.at(35, 35), Red);
+    EXPECT_EQ(shown.at(45, 35), Blank);
+    EXPECT_GT(std::ranges::count(shown.pixels, Blue), 2000);
+    EXPECT_TRUE(view->page().marks.at(1).word->font->covers(L"한"));
+}
+
+TEST_F(WebViewTest, WrapsJapaneseWithoutStartingALineWithAFullStop) {
+    showPage(repeated("あ。", 200));
+    EXPECT_EQ(view->page().size.width, 960);
+    EXPECT_GT(view->page().size.height, 64);
+    for (const auto& mark : view->page().marks)
+        EXPECT_FALSE(mark.word->text.starts_with("。"));
+}
+
+TEST_F(WebViewTest, ScalesAWidePageToFit) {
+    showPage("<div style='width: 1900px; height: 100px; background: red; border-right: 20px solid blue'></div>");
+    const Bitmap shown = frame();
+    EXPECT_EQ(shown.at(1260, 60), Red);
+    EXPECT_EQ(shown.at(1275, 60), Blue);
+    EXPECT_EQ(shown.at(1260, 72), Blank);
+}
+
+TEST_F(WebViewTest, ScrollsByDragAndWheelAndStopsAtTheEnds) {
+    showPage(block("red", 150) + block("blue", 600));
+    drag({600, 100}, {600, 310});
+    EXPECT_EQ(topLeft(), Blue);
+    wheel({600, 300}, 50);
+    EXPECT_EQ(topLeft(), Red);
+    wheel({600, 300}, -50);
+    EXPECT_EQ(frame().at(10, 715), Blue);
+}
+
+TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
+    serve("/dir/next", "Second");
+    showPage("<a href=#end>Down</a>" + block("red", 900) + "<div id=end><a href=next><b>Next</b></a></div>" +
+             block("blue", 900));
+    const Vec2 firstWord{20, 710};
+    tapAndLoad(firstWord);
+    EXPECT_EQ(frame().at(10, 100), Blue);
+    drag(firstWord - Vec2{0, 30}, firstWord);
+    drag(firstWord, firstWord - Vec2{0, 30});
+    EXPECT_FALSE(view->loading());
+
+    tapAndLoad(firstWord);
+    EXPECT_EQ(pageText(*view), "Second");
+    serve("/dir/next", "Changed");
+    view->reload();
+    finishLoading(*this, *view);
+    EXPECT_EQ(pageText(*view), "Changed");
+    EXPECT_THAT(requests(), ElementsAre("/dir/page", "/dir/next", "/dir/next"));
+}
+
+TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
+    std::ofstream(dataFile("secret.html")) << "Secret";
+    serve("/huge", std::string(300000, 'a'));
+    serve("/binary", redPng(4));
+    serve("/archive", "text", "application/zip");
+    serve("/crowded", repeated("<br>", 7000));
+    serve("/deep", repeated("<div>", 200));
+    serve("/tables", repeated("<table><tr><td>", 20));
+    serveRaw("/babble", "this is not HTTP");
+    serveRaw("/broken", "HTTP/1.0 500 Oops\r\n\r\n<p>Oops");
+    serveRaw("/short", "HTTP/1.0 200 OK\r\nContent-Length: 99\r\n\r\n<p>Cut");
+    redirect("/loop", "/loop");
+    redirect("/to-file", "file://" + dataFile("secret.html"));
+    redirect("/to-asset", web::AssetOrigin + std::string("/popup/andwhatsnew.html"));
+
+    std::vector<std::string> addresses{WebServer().url("/down"), "file://" + dataFile("secret.html"), "nonsense",
+                                       web::AssetOrigin + repeated("/..", 20) + dataFile("secret.html")};
+    for (const char* path : {"/missing", "/huge", "/binary", "/archive", "/crowded", "/deep", "/tables", "/babble",
+                             "/broken", "/short", "/loop", "/to-file", "/to-asset"})
+        addresses.push_back(url(path));
+    for (const auto& address : addresses) {
+        visit(address);
+        EXPECT_TRUE(showsText("sorry")) << address;
+        EXPECT_EQ(pageText(*view), "") << address;
+    }
+}
+
+TEST_F(WebViewTest, GoesOnSteppingWhileTheServerIsSilentAndGivesUpInTime) {
+    serveRaw("/silent", "");
+    begin(url("/silent"));
+    while (requests().empty())
+        step();
+    step(60);
+    EXPECT_TRUE(showsText("wait"));
+
+    view.reset();
+    begin(url("/silent"), 50ms);
+    finishLoading(*this, *view);
+    EXPECT_TRUE(showsText("sorry"));
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("/silent")));
+}
+
+TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
+    redPng(30);
+    showPage(fmt::format("<a href='{0}/popup/andwhatsnew.html'>Asset</a><a href='file://{1}'>File</a>"
+                         "<img src='file://{1}'><img src='{0}/5etc/b_x.png'>",
+                         web::AssetOrigin, dataFile("red.png")));
+    EXPECT_EQ(pageText(*view), "AssetFile");
+    EXPECT_TRUE(view->page().links.empty());
+    EXPECT_TRUE(std::ranges::none_of(view->page().marks, [](const auto& mark) { return mark.image != nullptr; }));
+}
+
+TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
+    serve("/dir/vast.png", redPng(4100), "image/png");
+    showPage("<img src=vast.png>Text");
+    EXPECT_EQ(pageText(*view), "Text");
+    EXPECT_EQ(view->page().marks.size(), 1U);
+}
+
+} // namespace
