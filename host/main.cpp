@@ -3,7 +3,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainLoop.h"
 #include "host/Desktop.h"
+#include "host/DesktopHost.h"
 #include "host/Options.h"
+#include "ui/WebviewManager.h"
 
 #include <cstdlib>
 
@@ -18,6 +20,8 @@ int play(const host::Options& options) {
     auto window = engine::View::window("Velmora", options.windowSize, game.surfaceFormat());
     const engine::Device device(
         {.assetFolder = assets, .dataFolder = host::findDataFolder(), .audio = engine::openSoundCard()});
+    engine::setHost(std::make_shared<host::DesktopHost>());
+    velmora::WebviewManager::get_instance()->setNewsServer(options.newsServer);
     engine::Runner runner;
     runner.setView(std::move(window));
     if (!game.launch(runner))

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/store/Store.h"
+
+namespace host {
+
+/// The best score of each leaderboard and the unlocked achievements. They have a file of their own, so that loading a
+/// backup takes none of them away.
+class Records {
+public:
+    explicit Records(std::string file) : m_store(std::move(file)) {}
+
+    /// Keeps the score if it is the board's best.
+    void submit(int board, int score);
+    std::optional<int> best(int board);
+
+    void unlock(int achievement);
+    bool unlocked(int achievement);
+
+private:
+    engine::Store m_store;
+};
+
+} // namespace host
