@@ -19,24 +19,23 @@ constexpr float IMPACT_DISTANCE = 72;
 constexpr float LOW_SPARK_HEIGHT = 95;
 constexpr float SPARK_SECONDS = 0.2F;
 
-/// What a fighter type throws. Types without a spell of their own cast the Warrior's.
+/// What a fighter type throws.
 struct Arsenal {
     const char* attack;
     const char* magic;
-    int spell;
 };
 
 constexpr std::array<Arsenal, HERO_COUNT> ARSENALS{{
-    {"fx/attack_warrior_gradiater", "fx/magic_normal", 0},
-    {"fx/attack_archer", "fx/magic_normal", 0},
-    {"fx/attack_magician_warlock", "fx/magic_misile", 2},
-    {"fx/attack_pikeman", "fx/magic_normal", 0},
-    {"fx/attack_wizard", "fx/magic_electric", 4},
-    {"fx/attack_ranger", "fx/magic_normal", 0},
-    {"fx/attack_priest_sorcerer", "fx/magic_ice", 6},
-    {"fx/attack_priest_sorcerer", "fx/magic_fire", 7},
-    {"fx/attack_warrior_gradiater", "fx/magic_normal", 0},
-    {"fx/attack_magician_warlock", "fx/magic_dark", 9},
+    {"fx/attack_warrior_gradiater", "fx/magic_normal"},
+    {"fx/attack_archer", "fx/magic_normal"},
+    {"fx/attack_magician_warlock", "fx/magic_misile"},
+    {"fx/attack_pikeman", "fx/magic_normal"},
+    {"fx/attack_wizard", "fx/magic_electric"},
+    {"fx/attack_ranger", "fx/magic_normal"},
+    {"fx/attack_priest_sorcerer", "fx/magic_ice"},
+    {"fx/attack_priest_sorcerer", "fx/magic_fire"},
+    {"fx/attack_warrior_gradiater", "fx/magic_normal"},
+    {"fx/attack_magician_warlock", "fx/magic_dark"},
 }};
 
 std::vector<FighterSprite::Frame> attackFrames() {
@@ -91,7 +90,7 @@ void GameScene::MAGAni(Side side) {
             {"magic_3", FRAME_MAGIC_3},
             {"idle_0", FRAME_IDLE}},
            frameTime(FRAME_MAGIC_0, FRAME_MAGIC_1));
-    SoundManager::PlaySound(magicSound(ARSENALS.at(fighter(side).getType()).spell));
+    SoundManager::PlaySound(magicSound(fighter(side).getType()));
 }
 
 /// A guard waits for the other card and answers it, unless magic beats it.

@@ -118,8 +118,10 @@ void Harness::reopen() {
 }
 
 int Harness::draw(int low, int high) {
-    if (nextRandoms.empty())
-        return std::uniform_int_distribution(low, high)(m_random);
+    if (nextRandoms.empty()) {
+        const std::optional<int> loaded = loadedDice ? loadedDice(low, high) : std::nullopt;
+        return loaded ? *loaded : std::uniform_int_distribution(low, high)(m_random);
+    }
     const int scripted = nextRandoms.front();
     nextRandoms.pop_front();
     return std::clamp(scripted, low, high);

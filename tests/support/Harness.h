@@ -50,6 +50,8 @@ public:
     double clock = 1772712000; // 5 March 2026, noon UTC
     /// The next random draws, held within the range asked for; the seeded source takes over after them.
     std::deque<int> nextRandoms;
+    /// Asked for every other draw, for a test that knows a draw by its range and not by its turn.
+    std::function<std::optional<int>(int low, int high)> loadedDice;
     /// Draws a frame after this many steps; 0 draws only for a screen capture.
     int stepsPerFrame = 0;
 
