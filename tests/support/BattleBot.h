@@ -18,10 +18,11 @@ public:
     void act();
     /// Plays until another screen runs; false when the time ran out first.
     bool play(float maxSeconds = 3600);
+    /// Taps where the tutorial's finger points, on any screen; false when there is none.
+    bool followFinger();
 
 private:
     bool answerPopup();
-    bool followFinger();
     bool useSkill();
     void placeCard();
 

@@ -48,17 +48,22 @@ private:
     Harness& m_harness;
 };
 
+template <class T, class Wanted>
+void collectVisible(const Ref<Node>& node, const Wanted& wanted, std::vector<Ref<T>>& found) {
+    if (!node || !node->visible)
+        return;
+    for (auto child = node->children().rbegin(); child != node->children().rend(); ++child)
+        collectVisible(*child, wanted, found);
+    if (const T* match = dynamic_cast<T*>(node.get()); match && match->opacity > 0 && wanted(*match))
+        found.push_back(std::static_pointer_cast<T>(node));
+}
+
 /// The nodes of this kind that can be seen, topmost first.
 template <class T, class Wanted>
-std::vector<Ref<T>> visibleNodes(Runner& runner, Wanted wanted) {
+std::vector<Ref<T>> visibleNodes(Runner& runner, const Wanted& wanted) {
     std::vector<Ref<T>> found;
-    for (const Ref<Node>& root : {runner.overlay().shared_from_this(), runner.scene()}) {
-        for (const Ref<Node>& node : root ? TouchRouter::listeners(root) : std::vector<Ref<Node>>()) {
-            Ref<T> match = std::dynamic_pointer_cast<T>(node);
-            if (match && wanted(*match) && match->opacity > 0)
-                found.push_back(std::move(match));
-        }
-    }
+    collectVisible(runner.overlay().shared_from_this(), wanted, found);
+    collectVisible(runner.scene(), wanted, found);
     return found;
 }
 
@@ -97,7 +102,7 @@ Harness::~Harness() {
 void Harness::openEngine() {
     m_device = std::make_unique<Device>(
         DeviceSetup{.assetFolder = m_options.assetFolder.empty() ? VELMORA_BUILD_DIR "/assets" : m_options.assetFolder,
-                    .dataFolder = m_data.path(),
+                    .dataFolder = dataFolder(),
                     .audio = std::make_unique<NotingAudio>(*this),
                     .language = [this] { return language; },
                     .random = [this](int low, int high) { return draw(low, high); },

@@ -35,6 +35,8 @@ struct Options {
     unsigned seed = 1;
     /// Empty means the baked assets.
     std::string assetFolder{};
+    /// Empty means a temporary one.
+    std::string dataFolder{};
 };
 
 /// The real engine without a window: virtual time, a seeded random source, a save file in a temporary folder, and a
