@@ -13,6 +13,7 @@ void Label::setText(const std::string& text) {
     float width = 0;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
+        std::erase(line, '\t'); // A font would draw it as an empty box.
         m_lines.push_back({line, lineWidth(line)});
         width = std::max(width, m_lines.back().width);
     }
