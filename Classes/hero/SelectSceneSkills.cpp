@@ -25,6 +25,7 @@ constexpr std::array<Vec2, 2> BLOCK_ORIGINS{{{380, 144}, {380, 22}}};
 constexpr Vec2 ICON_FOOT{-44, 30};
 constexpr Vec2 ICON_CENTRE{-44, 67};
 constexpr Vec2 NAME_CENTRE{-44, 15};
+constexpr Size NAME_ROOM{80, 30};
 constexpr Vec2 DESCRIPTION_LEFT{2, 86};
 constexpr Vec2 PRICE_CORNER{4, 42};
 constexpr Vec2 COOLDOWN_CORNER{232, 44};
@@ -40,9 +41,11 @@ std::string priceText(int vesks) {
     return vesks == 0 ? "FREE" : fmt::format("@{}", vesks);
 }
 
-/// A name of two lines is set smaller, or it would run into the icon.
+/// A long name, or one of two lines, is set smaller.
 Ref<Label> nameLabel(const std::string& name) {
-    const Ref<Label> label = textLabel(name.find('\n') == std::string::npos ? NAME_SIZE : TEXT_SIZE, name);
+    Ref<Label> label = textLabel(NAME_SIZE, name);
+    if (label->size().width > NAME_ROOM.width || label->size().height > NAME_ROOM.height)
+        label = textLabel(TEXT_SIZE, name);
     label->align = Align::Centre;
     return label;
 }

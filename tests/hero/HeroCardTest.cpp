@@ -1,7 +1,9 @@
+#include "rules/LabelData.h"
 #include "rules/Player.h"
 #include "services/SoundManager.h"
 #include "state/HandOver.h"
 #include "tests/hero/HeroFixture.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -28,6 +30,14 @@ TEST_F(HeroCard, ShowsTheStatsAtTheSharedLevel) {
     EXPECT_EQ(textAt({234, 86}), "21 ");
     EXPECT_EQ(textAt({234, 50}), "50 ");
     EXPECT_EQ(textAt({62, 238}), "1");
+}
+
+TEST_F(HeroCard, TheTabInTheJapaneseCounterTextTakesNoRoom) {
+    language = "ja";
+    std::string text = skillExplanation(SKILL_COUNTER, 1, 0);
+    const engine::Size shown = textLabel(14, text)->size();
+    ASSERT_EQ(std::erase(text, '\t'), 1U);
+    EXPECT_EQ(shown, textLabel(14, text)->size());
 }
 
 TEST_F(HeroCard, ArrowsGoRoundBothWays) {

@@ -1,4 +1,8 @@
+#include "engine/store/Store.h"
 #include "tests/hero/HeroFixture.h"
+#include "tests/support/BattleBot.h"
+
+#include <set>
 
 namespace {
 
@@ -98,6 +102,54 @@ TEST_F(HeroTutorial, AllyIsNotPointedOutAtAnyOtherTime) {
 TEST_F(HeroTutorial, ALessonLeftHalfwayEndsAtTheNextVisit) {
     data->setTuto(TUTO_BROWSE_HEROES);
     openHeroes();
+    expectFreeAt(TUTO_DONE);
+}
+
+/// A newcomer who follows every hand, and otherwise takes the plainest way on.
+class WholeTutorial : public HeroTutorial {
+protected:
+    void act() {
+        if (screen() == ScreenId::Battle) {
+            m_bot.act();
+            return;
+        }
+        if (hand())
+            followHand();
+        else
+            goOn();
+        run(0.5F);
+    }
+
+private:
+    void goOn() {
+        const bool hasAlly = data->getChapter(1) == CHAPTER_CLEARED;
+        for (const char* button : {"1main/b_campaign.png", "3stgselect/b_play.png",
+                                   hasAlly ? "3stgselect/chapter2.png" : "3stgselect/chapter1.png",
+                                   "2chselect/b_next.png", "5etc/b_retry.png", SELECT}) {
+            if (shows(button)) {
+                tap(button);
+                return;
+            }
+        }
+        tap(engine::Vec2{640, 700});
+    }
+
+    testing_support::BattleBot m_bot{*this};
+};
+
+TEST_F(WholeTutorial, RunsFromTheFirstLaunchToTheFirstAlly) {
+    engine::store().replaceAll({});
+    launch();
+    std::set<int> stepsSeen{data->getTuto()};
+    for (const double deadline = clock + 3600; data->getTuto() != TUTO_DONE && clock < deadline;) {
+        act();
+        stepsSeen.insert(data->getTuto());
+    }
+    EXPECT_THAT(stepsSeen, testing::ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_TRUE(showsHero(1));
+    EXPECT_EQ(data->getPlayerLV(), 2);
+    EXPECT_NE(data->getSecondSkill(0), SKILL_NONE);
+    EXPECT_THAT(warnings, testing::IsEmpty());
     expectFreeAt(TUTO_DONE);
 }
 
