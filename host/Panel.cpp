@@ -9,7 +9,9 @@ using namespace velmora;
 
 namespace {
 
-constexpr float TitleBelowTop = 30;
+/// The large frame has a ribbon of this width for its title.
+constexpr float TitleWidth = 132;
+constexpr float TitleBelowTop = 31;
 constexpr float ButtonRow = 38;
 
 Ref<Panel> textPanel(const LocalizedText& title, const std::string& text) {
@@ -26,7 +28,7 @@ Panel::Panel(Kind kind, const std::string& title) {
     m_buttons = m_frame->add(menu(), 1);
 
     const auto [width, height] = m_frame->size();
-    addText(title, {width / 2, height - TitleBelowTop}, {.size = 20, .maxWidth = width * 0.7F, .color = COLOR_GOLD});
+    addText(title, {width / 2, height - TitleBelowTop}, {.size = 18, .maxWidth = TitleWidth, .color = COLOR_GOLD});
 }
 
 Ref<Panel> Panel::message(const LocalizedText& title, const std::string& text) {

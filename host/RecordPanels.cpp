@@ -25,10 +25,10 @@ constexpr std::array<Entry, LEADERBOARD_COUNT> Boards{{
      {"캠페인", "キャンペーン", "Campaign"},
      {"최고 스테이지", "最高ステージ", "Furthest stage won"}},
     {"2chselect/skill4.png", {"서바이벌", "サバイバル", "Survival"}, {"최다 연승", "最多連勝", "Most wins in a row"}},
-    {"2chselect/skill2.png", {"돌격전", "チャージ", "Charge"}, {"최고 목표 승수", "最高目標勝利数", "Highest target"}},
+    {"2chselect/skill2.png", {"돌격전", "突撃戦", "Charge"}, {"최고 목표 승수", "最高目標勝利数", "Highest target"}},
 }};
 
-constexpr LocalizedText AchievementTitle{"업적 {}/{}", "実績 {}/{}", "Achievements {}/{}"};
+constexpr LocalizedText AchievementTitle{"업적", "実績", "Achievements"};
 constexpr LocalizedText ClearChapters{"챕터 {}개 클리어", "チャプターを{}つクリア", "Clear {} chapters"};
 constexpr std::array<Entry, ACHIEVEMENT_COUNT> Achievements{{
     {"3stgselect/chapter1.png",
@@ -47,7 +47,7 @@ constexpr std::array<Entry, ACHIEVEMENT_COUNT> Achievements{{
      {"모든 챕터 클리어", "全チャプターをクリア", "Clear every chapter"}},
     {"2chselect/skill2.png",
      {"거침없는 돌격", "怒涛の突撃", "Unstoppable"},
-     {"돌격전 목표 승수 달성", "チャージで目標勝利数を達成", "Reach the Charge target"}},
+     {"돌격전 목표 승수 달성", "突撃戦で目標勝利数を達成", "Reach the Charge target"}},
     {"2chselect/skill4.png",
      {"생존자", "生き残りし者", "Survivor"},
      {"서바이벌을 10승으로 마치기", "サバイバルを10勝で終える", "End a Survival run on 10 wins"}},
@@ -93,17 +93,15 @@ Ref<Panel> leaderboardPanel(Records& records) {
 
 Ref<Panel> achievementPanel(Records& records) {
     constexpr int Rows = ACHIEVEMENT_COUNT / 2;
+    auto panel = std::make_shared<Panel>(Panel::Kind::Large, localized(AchievementTitle));
     int unlocked = 0;
-    for (int id = 0; id < ACHIEVEMENT_COUNT; ++id)
-        unlocked += records.unlocked(id) ? 1 : 0;
-
-    auto panel = std::make_shared<Panel>(
-        Panel::Kind::Large, fmt::format(fmt::runtime(localized(AchievementTitle)), unlocked, ACHIEVEMENT_COUNT));
     panel->addCloseButton();
     for (int id = 0; id < ACHIEVEMENT_COUNT; ++id) {
         const Rect place{{id < Rows ? 22.0F : 238.0F, 200 - 36 * static_cast<float>(id % Rows)}, {210, 33}};
         addPlate(*panel, place, Achievements[id], id + 1, records.unlocked(id));
+        unlocked += records.unlocked(id) ? 1 : 0;
     }
+    panel->addText(fmt::format("{} / {}", unlocked, ACHIEVEMENT_COUNT), {58, 246}, {.size = 13, .maxWidth = 70});
     return panel;
 }
 

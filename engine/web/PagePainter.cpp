@@ -72,7 +72,7 @@ const Ref<Font>& PagePainter::fontFor(const std::string& text) const {
 }
 
 int PagePainter::text_width(const char* text, litehtml::uint_ptr font) {
-    return static_cast<int>(std::lround(fontFor(text)->width(text, m_styles.at(font - 1).size)));
+    return static_cast<int>(std::ceil(fontFor(text)->width(text, m_styles.at(font - 1).size)));
 }
 
 void PagePainter::split_text(const char* text, const std::function<void(const char*)>& onWord,

@@ -102,7 +102,7 @@ TEST_F(DesktopHostTest, KeepsBestScoresAndAchievementsApartFromTheSave) {
     }
     tap("5etc/b_x.png");
     GameSharing::ShowAchievementsUI();
-    EXPECT_TRUE(showsText("Achievements 2/12"));
+    EXPECT_TRUE(showsText("2 / 12"));
     EXPECT_EQ(findText("Survivor")->color, findText("First Ally")->color);
     EXPECT_NE(findText("Survivor")->color, findText("Unstoppable")->color);
 }
