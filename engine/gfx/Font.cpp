@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -28,45 +27,43 @@ float scaled(int rulerPixels, float size) {
 
 struct Font::Face {
     Owned<TTF_Font, TTF_CloseFont> ruler;
-    std::mutex rulerMutex;
     Owned<TTF_Font, TTF_CloseFont> pen;
     int penPoints = 0;
 };
 
 Ref<Font> Font::load(const std::string& path) {
-    [[maybe_unused]] static const int started = TTF_Init();
     static std::map<std::string, Ref<Font>> cache;
-
     const std::string file = assetFile(path);
     Ref<Font>& font = cache[file];
-    if (font)
-        return font;
+    if (!font)
+        font = open(file);
+    if (!font)
+        log::warnOnce("Missing or broken font: " + path);
+    return font;
+}
 
+Ref<Font> Font::open(const std::string& file) {
+    [[maybe_unused]] static const int started = TTF_Init();
     auto face = std::make_unique<Face>();
     face->ruler.reset(TTF_OpenFont(file.c_str(), RulerSize));
     face->pen.reset(TTF_OpenFont(file.c_str(), RulerSize));
-    if (!face->ruler || !face->pen) {
-        log::warnOnce("Missing or broken font: " + path);
+    if (!face->ruler || !face->pen)
         return nullptr;
-    }
     TTF_SetFontHinting(face->ruler.get(), TTF_HINTING_NONE);
     TTF_SetFontHinting(face->pen.get(), TTF_HINTING_LIGHT_SUBPIXEL);
-    font = std::make_shared<Font>(std::move(face));
-    return font;
+    return std::make_shared<Font>(std::move(face));
 }
 
 Font::Font(std::unique_ptr<Face> face) : m_face(std::move(face)) {}
 Font::~Font() = default;
 
 float Font::width(const std::string& text, float size) const {
-    const std::lock_guard lock(m_face->rulerMutex);
     int width = 0;
     TTF_SizeUTF8(m_face->ruler.get(), text.c_str(), &width, nullptr);
     return scaled(width, size);
 }
 
 bool Font::covers(std::wstring_view characters) const {
-    const std::lock_guard lock(m_face->rulerMutex);
     return std::ranges::all_of(
         characters, [this](wchar_t character) { return TTF_GlyphIsProvided32(m_face->ruler.get(), character) != 0; });
 }

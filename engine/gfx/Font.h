@@ -7,12 +7,13 @@
 
 namespace engine {
 
-/// A TrueType face. A size is the height of the em; every text here is one line of UTF-8. Any thread may measure; only
-/// the main thread loads and renders.
+/// A TrueType face. A size is the height of the em; every text here is one line of UTF-8.
 class Font {
 public:
     /// The cached face at `path` in the asset tree. A missing or broken one is logged once and is null.
     static Ref<Font> load(const std::string& path);
+    /// A face of the caller's own, or null.
+    static Ref<Font> open(const std::string& file);
 
     struct Face;
     explicit Font(std::unique_ptr<Face> face);

@@ -14,7 +14,6 @@ constexpr long MaxRedirects = 5;
 
 struct Transfer {
     std::size_t maxBytes;
-    std::stop_token stop;
     std::string body{};
 };
 
@@ -26,10 +25,6 @@ std::size_t receive(char* data, std::size_t /*one*/, std::size_t count, void* co
     return count;
 }
 
-int shouldAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(context)->stop.stop_requested() ? 1 : 0;
-}
-
 std::string textInfo(CURL* curl, CURLINFO which) {
     const char* text = nullptr;
     curl_easy_getinfo(curl, which, &text);
@@ -38,13 +33,10 @@ std::string textInfo(CURL* curl, CURLINFO which) {
 
 } // namespace
 
-Fetcher::Fetcher(std::string assetFolder, std::chrono::milliseconds timeLimit, std::stop_token stop)
-    : m_assetFolder(std::move(assetFolder)), m_deadline(std::chrono::steady_clock::now() + timeLimit),
-      m_stop(std::move(stop)) {}
+Fetcher::Fetcher(std::string assetFolder, std::chrono::milliseconds timeLimit)
+    : m_assetFolder(std::move(assetFolder)), m_deadline(std::chrono::steady_clock::now() + timeLimit) {}
 
 Resource Fetcher::fetch(const Url& url, std::size_t maxBytes) const {
-    if (m_stop.stop_requested())
-        throw LoadError("no longer wanted");
     return url.isAsset() ? readAsset(url) : download(url, maxBytes);
 }
 
@@ -68,7 +60,7 @@ Resource Fetcher::download(const Url& url, std::size_t maxBytes) const {
         throw LoadError("libcurl did not start");
 
     CURL* curl = handle.get();
-    Transfer transfer{maxBytes, m_stop};
+    Transfer transfer{maxBytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.resource().c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, Protocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
@@ -79,9 +71,6 @@ Resource Fetcher::download(const Url& url, std::size_t maxBytes) const {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, shouldAbort);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     // A proxy would look for the server on its own machine.
     if (url.isLoopback())
         curl_easy_setopt(curl, CURLOPT_PROXY, "");

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "engine/web/LoadError.h"
 #include "engine/web/Url.h"
 
 #include <chrono>
-#include <stdexcept>
-#include <stop_token>
 
 namespace engine::web {
-
-/// Why a page, or a part of one, cannot be shown.
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Resource {
     /// Where it came from, after any redirects.
@@ -24,7 +18,7 @@ struct Resource {
 /// Fetches one page and its parts, which share one allowance of time. It blocks, so keep it off the main thread.
 class Fetcher {
 public:
-    Fetcher(std::string assetFolder, std::chrono::milliseconds timeLimit, std::stop_token stop);
+    Fetcher(std::string assetFolder, std::chrono::milliseconds timeLimit);
 
     /// Throws `LoadError`.
     Resource fetch(const Url& url, std::size_t maxBytes) const;
@@ -35,7 +29,6 @@ private:
 
     std::string m_assetFolder;
     std::chrono::steady_clock::time_point m_deadline;
-    std::stop_token m_stop;
 };
 
 } // namespace engine::web

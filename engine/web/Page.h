@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/Geometry.h"
+#include "engine/gfx/Bitmap.h"
 #include "engine/gfx/Color.h"
-#include "engine/gfx/Font.h"
-#include "engine/gfx/Texture.h"
-#include "engine/web/Url.h"
 
-#include <map>
-#include <vector>
+#include <algorithm>
+#include <optional>
 
 namespace engine::web {
 
@@ -30,8 +29,9 @@ struct Box {
 };
 
 struct Word {
-    std::string text;
-    Ref<Font> font;
+    std::string text{};
+    /// Which of the medium's fonts.
+    std::size_t font = 0;
     float size = 0;
     /// From the top of the word's box.
     float baseline = 0;
@@ -43,24 +43,33 @@ struct Mark {
     Box clip;
     Color color{};
     float opacity = 1;
-    Ref<const Texture> image{};
-    std::optional<Word> word{};
+    /// Which of the page's images.
+    std::optional<std::size_t> image{};
+    Word word{};
+
+    bool isWord() const { return !word.text.empty(); }
 };
 
-struct Link {
+struct Place {
     Box box;
-    Url target;
+    std::string name;
 };
 
 /// A page that is laid out: all that is needed to draw it and to follow its links.
 struct Page {
     Size size;
     Color background = White;
+    std::vector<Bitmap> images;
     /// Back to front.
     std::vector<Mark> marks;
-    std::vector<Link> links;
-    /// The top of each element that has an id.
-    std::map<std::string, float> anchors;
+    /// Named by their whole address.
+    std::vector<Place> links;
+    /// The elements that have an id.
+    std::vector<Place> anchors;
 };
+
+/// A page as bytes and back again, for the way between two processes of one program.
+std::string pack(Page page);
+Page unpack(std::string_view bytes);
 
 } // namespace engine::web

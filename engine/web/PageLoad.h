@@ -1,20 +1,21 @@
 #pragma once
 
-#include "engine/web/PageLoader.h"
+#include "engine/web/Layout.h"
 
 #include <future>
+#include <stop_token>
 
 namespace engine::web {
 
-/// A page that is loading on a thread of its own. Dropping it calls the load off without waiting for it.
+/// A page that is loading in the background. Dropping it calls the load off.
 class PageLoad {
 public:
     PageLoad(Url url, Medium medium, std::chrono::milliseconds timeLimit);
     PageLoad(const PageLoad&) = delete;
     PageLoad& operator=(const PageLoad&) = delete;
-    ~PageLoad();
+    ~PageLoad() { m_stop.request_stop(); }
 
-    bool finished() const;
+    bool finished() const { return m_page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
     /// Once, when it has finished. Throws what the load threw.
     Page take() { return m_page.get(); }
 

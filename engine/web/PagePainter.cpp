@@ -1,7 +1,5 @@
 #include "engine/web/PagePainter.h"
 
-#include "engine/web/ImageDecoder.h"
-
 #include <litehtml/utf8_strings.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@ constexpr std::size_t MaxStyleSheetBytes = 128 * 1024;
 constexpr std::size_t MaxImageBytes = 4 * 1024 * 1024;
 constexpr std::size_t MaxPixels = 4096 * 4096;
 constexpr std::size_t MaxMarks = 50000;
+constexpr int MinFontSize = 8;
 constexpr int MaxFontSize = 160;
 constexpr std::size_t MaxWordLength = 48;
 
@@ -49,13 +48,18 @@ Box toBox(const litehtml::position& position) {
 }
 
 PagePainter::PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium)
-    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium) {}
+    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium) {
+    // The faces that the game has open would share their place in the file with it.
+    for (const auto& path : medium.fonts)
+        if (!m_fonts.emplace_back(Font::open(medium.assetFolder + path)))
+            throw LoadError("no font " + path);
+}
 
 litehtml::uint_ptr PagePainter::create_font(const char* /*face*/, int size, int /*weight*/,
                                             litehtml::font_style /*style*/, unsigned decoration,
                                             litehtml::font_metrics* metrics) {
-    const auto em = static_cast<float>(std::clamp(size, 1, MaxFontSize));
-    const Font& font = *m_medium.fonts.front();
+    const auto em = static_cast<float>(std::clamp(size, MinFontSize, MaxFontSize));
+    const Font& font = *m_fonts.front();
     metrics->ascent = static_cast<int>(std::lround(font.ascent(em)));
     metrics->descent = static_cast<int>(std::lround(font.descent(em)));
     metrics->height = metrics->ascent + metrics->descent;
@@ -65,14 +69,14 @@ litehtml::uint_ptr PagePainter::create_font(const char* /*face*/, int size, int 
     return m_styles.size();
 }
 
-const Ref<Font>& PagePainter::fontFor(const std::string& text) const {
+std::size_t PagePainter::fontFor(const std::string& text) const {
     const std::wstring characters(litehtml::utf8_to_wchar(text.c_str()));
-    const auto found = std::ranges::find_if(m_medium.fonts, [&](const auto& font) { return font->covers(characters); });
-    return found != m_medium.fonts.end() ? *found : m_medium.fonts.front();
+    const auto found = std::ranges::find_if(m_fonts, [&](const auto& font) { return font->covers(characters); });
+    return found != m_fonts.end() ? found - m_fonts.begin() : 0;
 }
 
 int PagePainter::text_width(const char* text, litehtml::uint_ptr font) {
-    return static_cast<int>(std::ceil(fontFor(text)->width(text, m_styles.at(font - 1).size)));
+    return static_cast<int>(std::ceil(m_fonts[fontFor(text)]->width(text, m_styles.at(font - 1).size)));
 }
 
 void PagePainter::split_text(const char* text, const std::function<void(const char*)>& onWord,
@@ -119,25 +123,25 @@ void PagePainter::import_css(std::string& text, const std::string& url, std::str
     }
 }
 
-Ref<const Texture> PagePainter::image(const std::string& source, const char* base) {
+std::optional<std::size_t> PagePainter::image(const std::string& source, const char* base) {
     const auto address = source.empty() ? std::nullopt : resolve(source, base);
     if (!address)
-        return nullptr;
+        return std::nullopt;
     const auto [entry, isNew] = m_images.try_emplace(address->resource());
-    if (const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt) {
-        Bitmap bitmap = decodeImage(file->body, MaxPixels - std::min(m_pixelsDecoded, MaxPixels));
+    const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt;
+    Bitmap bitmap = file ? Bitmap::decode(file->body) : Bitmap{};
+    if (!bitmap.empty() && m_pixelsDecoded + bitmap.pixels.size() <= MaxPixels) {
         m_pixelsDecoded += bitmap.pixels.size();
-        const Size size{static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-        if (!bitmap.empty())
-            entry->second = makeTexture(std::move(bitmap), size);
+        entry->second = m_page.images.size();
+        m_page.images.push_back(std::move(bitmap));
     }
     return entry->second;
 }
 
 void PagePainter::get_image_size(const char* source, const char* base, litehtml::size& size) {
-    const auto texture = image(source, base);
-    size.width = texture ? static_cast<int>(texture->size.width) : 0;
-    size.height = texture ? static_cast<int>(texture->size.height) : 0;
+    const auto index = image(source, base);
+    size.width = index ? m_page.images[*index].width : 0;
+    size.height = index ? m_page.images[*index].height : 0;
 }
 
 Box PagePainter::clip() const {
@@ -153,9 +157,9 @@ void PagePainter::del_clip() {
         m_clips.pop_back();
 }
 
-void PagePainter::fill(const Box& box, litehtml::web_color color, std::optional<Word> word) {
+void PagePainter::fill(const Box& box, litehtml::web_color color, Word word) {
     if (color.alpha > 0 && !box.empty() && m_page.marks.size() < MaxMarks)
-        m_page.marks.push_back({box, clip(), toColor(color), color.alpha / 255.0F, nullptr, std::move(word)});
+        m_page.marks.push_back({box, clip(), toColor(color), color.alpha / 255.0F, std::nullopt, std::move(word)});
 }
 
 void PagePainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
@@ -176,11 +180,11 @@ void PagePainter::draw_background(litehtml::uint_ptr, const litehtml::background
         m_page.background = toColor(paint.color);
     else
         fill(toBox(paint.clip_box), paint.color);
-    if (const auto texture = image(paint.image, paint.baseurl.c_str()))
-        tile(texture, paint);
+    if (const auto index = image(paint.image, paint.baseurl.c_str()))
+        tile(*index, paint);
 }
 
-void PagePainter::tile(const Ref<const Texture>& texture, const litehtml::background_paint& paint) {
+void PagePainter::tile(std::size_t image, const litehtml::background_paint& paint) {
     const Box first = toBox({paint.position_x, paint.position_y, paint.image_size.width, paint.image_size.height});
     const Box area = toBox(paint.clip_box).within(clip());
     if (first.empty() || area.empty())
@@ -194,7 +198,7 @@ void PagePainter::tile(const Ref<const Texture>& texture, const litehtml::backgr
         tileSpan(repeats(litehtml::background_repeat_repeat_y), first.y, first.height, area.y, area.bottom());
 
     for (Vec2 at{left, top}; at.y < bottom && m_page.marks.size() < MaxMarks;) {
-        m_page.marks.push_back({.box = {at.x, at.y, first.width, first.height}, .clip = area, .image = texture});
+        m_page.marks.push_back({.box = {at.x, at.y, first.width, first.height}, .clip = area, .image = image});
         at = at.x + first.width < right ? Vec2{at.x + first.width, at.y} : Vec2{left, at.y + first.height};
     }
 }

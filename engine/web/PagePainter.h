@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/web/PageLoader.h"
+#include "engine/gfx/Font.h"
+#include "engine/web/Layout.h"
 
 #include <litehtml/litehtml.h>
 
@@ -60,21 +61,22 @@ private:
         bool underlined;
     };
 
-    const Ref<Font>& fontFor(const std::string& text) const;
+    std::size_t fontFor(const std::string& text) const;
     std::optional<Url> resolve(const std::string& reference, const char* base) const;
     std::optional<Resource> fetchPart(const Url& url, std::size_t maxBytes);
-    Ref<const Texture> image(const std::string& source, const char* base);
+    std::optional<std::size_t> image(const std::string& source, const char* base);
     Box clip() const;
-    void fill(const Box& box, litehtml::web_color color, std::optional<Word> word = {});
-    void tile(const Ref<const Texture>& texture, const litehtml::background_paint& paint);
+    void fill(const Box& box, litehtml::web_color color, Word word = {});
+    void tile(std::size_t image, const litehtml::background_paint& paint);
 
     Page& m_page;
     Url m_address;
     const Fetcher& m_fetcher;
     const Medium& m_medium;
+    std::vector<Ref<Font>> m_fonts;
     /// A font's handle is its place here, counted from 1.
     std::vector<TextStyle> m_styles;
-    std::map<std::string, Ref<const Texture>> m_images;
+    std::map<std::string, std::optional<std::size_t>> m_images;
     std::vector<Box> m_clips;
     int m_partsFetched = 0;
     std::size_t m_pixelsDecoded = 0;

@@ -14,6 +14,8 @@ namespace {
 
 /// Pages are laid out this wide, as on a phone held sideways.
 constexpr float ViewportWidth = 960;
+/// Far more than a screenful, unless a page piles them up.
+constexpr std::size_t MaxMarksShown = 4000;
 /// In screen units.
 constexpr float TapTolerance = 16;
 constexpr float WheelNotch = 96;
@@ -23,8 +25,8 @@ constexpr float NoticeSize = 32;
 constexpr Color NoticeBackground{24, 24, 32};
 constexpr Color ScrollBarColor{150, 150, 160};
 
-Ref<const Texture> rasterise(const web::Word& word, float density) {
-    Bitmap bitmap = word.font->render(word.text, word.size * density);
+Ref<const Texture> rasterise(Font& font, const web::Word& word, float density) {
+    Bitmap bitmap = font.render(word.text, word.size * density);
     const Size size{static_cast<float>(bitmap.width) / density, static_cast<float>(bitmap.height) / density};
     return makeTexture(std::move(bitmap), size);
 }
@@ -44,6 +46,7 @@ void WebView::loadUrl(const std::string& url) {
 void WebView::reload() {
     m_load.reset();
     m_page = {};
+    m_images.clear();
     m_words.clear();
     m_stale = true;
 }
@@ -73,20 +76,23 @@ void WebView::startLoad() {
     if (!m_url)
         throw web::LoadError("not an http or https address");
 
-    web::Medium medium{{ViewportWidth, size().height * ViewportWidth / size().width}, {}, deviceLanguage()};
+    m_fonts.clear();
     for (const auto& path : m_setup.fonts)
-        if (auto font = Font::load(path))
-            medium.fonts.push_back(std::move(font));
-    if (medium.fonts.empty())
-        throw web::LoadError("no font");
+        if (!m_fonts.emplace_back(Font::load(path)))
+            throw web::LoadError("no font " + path);
 
     showNotice(m_setup.loadingNotice);
-    m_load.emplace(*m_url, std::move(medium), m_setup.timeLimit);
+    const Size viewport{ViewportWidth, size().height * ViewportWidth / size().width};
+    m_load.emplace(*m_url, web::Medium{viewport, assetFile(""), m_setup.fonts, deviceLanguage()}, m_setup.timeLimit);
 }
 
 void WebView::finishLoad() {
     m_page = m_load->take();
     m_load.reset();
+    for (Bitmap& image : std::exchange(m_page.images, {})) {
+        const Size size{static_cast<float>(image.width), static_cast<float>(image.height)};
+        m_images.push_back(makeTexture(std::move(image), size));
+    }
     removeChildren();
     scrollToFragment();
 }
@@ -106,8 +112,8 @@ void WebView::follow(web::Url target) {
 }
 
 void WebView::scrollToFragment() {
-    const auto anchor = m_page.anchors.find(m_url->fragment());
-    scrollTo(anchor != m_page.anchors.end() ? anchor->second : 0);
+    const auto anchor = std::ranges::find(m_page.anchors, m_url->fragment(), &web::Place::name);
+    scrollTo(anchor != m_page.anchors.end() ? anchor->box.y : 0);
 }
 
 void WebView::scrollTo(float y) {
@@ -142,8 +148,8 @@ void WebView::touchEnded(Vec2 point) {
     const Rect view = screenBounds();
     const Vec2 onPage{(point.x - view.origin.x) / zoom(), (view.top() - point.y) / zoom() + m_scroll};
     const auto link = std::ranges::find_if(m_page.links, [&](const auto& link) { return link.box.contains(onPage); });
-    if (link != m_page.links.end())
-        follow(link->target);
+    if (auto target = link != m_page.links.end() ? m_url->resolve(link->name) : std::nullopt)
+        follow(std::move(*target));
 }
 
 bool WebView::wheel(Vec2 point, float notches) {
@@ -176,18 +182,22 @@ void WebView::drawMarks(Canvas& canvas, const Rect& view) {
     if (std::exchange(m_wordDensity, density) != density)
         lastWords.clear();
 
-    for (std::size_t i = 0; i < m_page.marks.size(); ++i) {
+    const std::size_t quadLimit = canvas.quads.size() + MaxMarksShown;
+    for (std::size_t i = 0; i < m_page.marks.size() && canvas.quads.size() < quadLimit; ++i) {
         const web::Mark& mark = m_page.marks[i];
         const web::Box clip = mark.clip.within(window);
         if (mark.box.within(clip).empty())
             continue;
-        Quad quad{.texture = mark.image, .color = mark.color, .opacity = mark.opacity, .clip = onScreen(clip)};
+        Quad quad{.color = mark.color, .opacity = mark.opacity, .clip = onScreen(clip)};
         web::Box box = mark.box;
-        if (const auto& word = mark.word) {
-            quad.texture = m_words[i] = lastWords.contains(i) ? lastWords[i] : rasterise(*word, density);
+        if (mark.image) {
+            quad.texture = m_images.at(*mark.image);
+        } else if (mark.isWord()) {
+            Font& font = *m_fonts.at(mark.word.font);
+            quad.texture = m_words[i] = lastWords.contains(i) ? lastWords[i] : rasterise(font, mark.word, density);
             quad.snapped = true;
             const auto [width, height] = quad.texture->size;
-            box = {box.x, box.y + word->baseline - word->font->ascent(word->size), width, height};
+            box = {box.x, box.y + mark.word.baseline - font.ascent(mark.word.size), width, height};
         }
         quad.target = onScreen(box);
         canvas.quads.push_back(std::move(quad));

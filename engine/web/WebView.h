@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/web/PageLoad.h"
 
+#include <map>
+
 namespace engine {
 
-/// A web page, scaled to fit the view's width. It scrolls by drag and wheel and follows links. Pages load on another
-/// thread, and only while the view shows: a hidden one costs nothing.
+/// A web page, scaled to fit the view's width. It scrolls by drag and wheel and follows links. Pages load in the
+/// background, and only while the view shows: a hidden one costs nothing.
 class WebView : public Layer {
 public:
     struct Setup {
@@ -16,7 +20,7 @@ public:
         std::string loadingNotice;
         std::string failureNotice;
         /// For a page with all its parts.
-        std::chrono::milliseconds timeLimit = std::chrono::seconds(10);
+        std::chrono::milliseconds timeLimit = std::chrono::seconds(12);
     };
 
     WebView(Size size, Setup setup);
@@ -62,7 +66,10 @@ private:
     std::optional<web::Url> m_url;
     bool m_stale = false;
     std::optional<web::PageLoad> m_load;
+    /// Its images have moved into the textures.
     web::Page m_page;
+    std::vector<Ref<const Texture>> m_images;
+    std::vector<Ref<Font>> m_fonts;
 
     /// The page's y at the top of the view.
     float m_scroll = 0;

@@ -114,7 +114,7 @@ TEST_F(News, ShipsAPageInThePlayersLanguage) {
         for (const auto& [code, greeting] : greetings)
             EXPECT_EQ(text.find(greeting) != std::string::npos, language == code) << shown << ": " << greeting;
     }
-    EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image != nullptr; }), 14);
+    EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 14);
 }
 
 TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {

@@ -84,8 +84,7 @@ void finishLoading(Harness& harness, const engine::WebView& view) {
 std::string pageText(const engine::WebView& view) {
     std::string text;
     for (const auto& mark : view.page().marks)
-        if (mark.word)
-            text += mark.word->text;
+        text += mark.word.text;
     return text;
 }
 

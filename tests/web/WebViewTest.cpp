@@ -84,7 +84,7 @@ TEST_F(WebViewTest, DrawsImagesAndStyledTextFoundRelativeToTheRedirectedPage) {
     EXPECT_EQ(shown.at(35, 35), Red);
     EXPECT_EQ(shown.at(45, 35), Blank);
     EXPECT_GT(std::ranges::count(shown.pixels, Blue), 2000);
-    EXPECT_TRUE(view->page().marks.at(1).word->font->covers(L"한"));
+    EXPECT_EQ(view->page().marks.at(1).word.font, 1U) << "the Japanese font has no Hangul";
 }
 
 TEST_F(WebViewTest, WrapsJapaneseWithoutStartingALineWithAFullStop) {
@@ -92,7 +92,7 @@ TEST_F(WebViewTest, WrapsJapaneseWithoutStartingALineWithAFullStop) {
     EXPECT_EQ(view->page().size.width, 960);
     EXPECT_GT(view->page().size.height, 64);
     for (const auto& mark : view->page().marks)
-        EXPECT_FALSE(mark.word->text.starts_with("。"));
+        EXPECT_FALSE(mark.word.text.starts_with("。"));
 }
 
 TEST_F(WebViewTest, ScalesAWidePageToFit) {
@@ -138,9 +138,6 @@ TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     serve("/huge", std::string(300000, 'a'));
     serve("/binary", redPng(4));
     serve("/archive", "text", "application/zip");
-    serve("/crowded", repeated("<br>", 7000));
-    serve("/deep", repeated("<div>", 200));
-    serve("/tables", repeated("<table><tr><td>", 20));
     serveRaw("/babble", "this is not HTTP");
     serveRaw("/broken", "HTTP/1.0 500 Oops\r\n\r\n<p>Oops");
     serveRaw("/short", "HTTP/1.0 200 OK\r\nContent-Length: 99\r\n\r\n<p>Cut");
@@ -150,8 +147,8 @@ TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
 
     std::vector<std::string> addresses{WebServer().url("/down"), "file://" + dataFile("secret.html"), "nonsense",
                                        web::AssetOrigin + repeated("/..", 20) + dataFile("secret.html")};
-    for (const char* path : {"/missing", "/huge", "/binary", "/archive", "/crowded", "/deep", "/tables", "/babble",
-                             "/broken", "/short", "/loop", "/to-file", "/to-asset"})
+    for (const char* path :
+         {"/missing", "/huge", "/binary", "/archive", "/babble", "/broken", "/short", "/loop", "/to-file", "/to-asset"})
         addresses.push_back(url(path));
     for (const auto& address : addresses) {
         visit(address);
@@ -175,6 +172,19 @@ TEST_F(WebViewTest, GoesOnSteppingWhileTheServerIsSilentAndGivesUpInTime) {
     EXPECT_THAT(warnings, ElementsAre(HasSubstr("/silent")));
 }
 
+TEST_F(WebViewTest, OutlivesPagesThatCrashHangOrExhaustTheLayout) {
+    const std::string pages[] = {"<html style='display: table-row'>", repeated("<table><tr><td>", 200),
+                                 "<table><tr><td colspan=2000000000>a"};
+    for (const auto& page : pages) {
+        serve("/hostile", page);
+        begin(url("/hostile"), 500ms);
+        finishLoading(*this, *view);
+        EXPECT_TRUE(showsText("sorry")) << page;
+    }
+    showPage("Fine");
+    EXPECT_EQ(pageText(*view), "Fine");
+}
+
 TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
     redPng(30);
     showPage(fmt::format("<a href='{0}/popup/andwhatsnew.html'>Asset</a><a href='file://{1}'>File</a>"
@@ -182,7 +192,7 @@ TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
                          web::AssetOrigin, dataFile("red.png")));
     EXPECT_EQ(pageText(*view), "AssetFile");
     EXPECT_TRUE(view->page().links.empty());
-    EXPECT_TRUE(std::ranges::none_of(view->page().marks, [](const auto& mark) { return mark.image != nullptr; }));
+    EXPECT_TRUE(std::ranges::none_of(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }));
 }
 
 TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {

@@ -1,4 +1,4 @@
-#include "engine/web/PageLoader.h"
+#include "engine/web/Layout.h"
 
 #include "engine/web/PagePainter.h"
 
@@ -8,10 +8,6 @@ namespace engine::web {
 namespace {
 
 constexpr std::size_t MaxPageBytes = 256 * 1024;
-constexpr std::ptrdiff_t MaxTags = 6000;
-constexpr int MaxDepth = 100;
-/// A box that shrinks to its content is laid out twice or more, so nesting them takes exponential time.
-constexpr int MaxShrinkingDepth = 8;
 /// Anything further right is cut off, so that scaling to fit leaves the rest readable.
 constexpr int MaxPageWidth = 4096;
 
@@ -40,8 +36,6 @@ void checkSource(const Resource& source) {
     const bool html = source.type.empty() || source.type.find("html") != std::string::npos;
     if (!html || source.body.empty() || source.body.find('\0') != std::string::npos)
         throw LoadError("not a web page");
-    if (std::ranges::count(source.body, '<') > MaxTags)
-        throw LoadError("too many elements");
 }
 
 /// litehtml only asks for the language when told of a change, and then only for a document with a media query.
@@ -50,44 +44,25 @@ void applyLanguage(const litehtml::document::ptr& document) {
     document->lang_changed();
 }
 
-std::vector<litehtml::element::ptr> shownChildren(const litehtml::element& element) {
-    std::vector<litehtml::element::ptr> shown;
-    for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
-        if (element.get_child(i)->get_display() != litehtml::display_none)
-            shown.push_back(element.get_child(i));
-    return shown;
-}
-
-bool shrinksToContent(const litehtml::element& element) {
-    const auto display = element.get_display();
-    return display == litehtml::display_table_cell || display == litehtml::display_inline_block ||
-           element.get_float() != litehtml::float_none || !element.in_normal_flow();
-}
-
-void checkNesting(const litehtml::element& element, int depth, int shrinkingDepth) {
-    if (depth > MaxDepth || shrinkingDepth > MaxShrinkingDepth)
-        throw LoadError("nested too deeply");
-    for (const auto& child : shownChildren(element))
-        checkNesting(*child, depth + 1, shrinkingDepth + (shrinksToContent(*child) ? 1 : 0));
-}
-
 /// An inline link has no box of its own, so everything inside a link counts as that link.
 void collectPlaces(const litehtml::element& element, std::optional<Url> link, const Url& base, Page& page) {
+    if (element.get_display() == litehtml::display_none)
+        return;
     litehtml::position place = element.get_placement();
     place += element.get_paddings();
     if (const char* id = element.get_attr("id"))
-        page.anchors.emplace(id, place.y);
+        page.anchors.push_back({toBox(place), id});
     if (const char* href = element.get_attr("href"))
         link = base.resolve(href);
     if (link && element.get_display() != litehtml::display_inline)
-        page.links.push_back({toBox(place), *link});
-    for (const auto& child : shownChildren(element))
-        collectPlaces(*child, link, base, page);
+        page.links.push_back({toBox(place), link->resource() + '#' + link->fragment()});
+    for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
+        collectPlaces(*element.get_child(i), link, base, page);
 }
 
 } // namespace
 
-Page loadPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
+Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
     checkSource(source);
 
@@ -97,7 +72,6 @@ Page loadPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     context.load_master_stylesheet(DefaultStyles);
     const auto document = litehtml::document::createFromUTF8(source.body.c_str(), &painter, &context);
     applyLanguage(document);
-    checkNesting(*document->root(), 0, 0);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

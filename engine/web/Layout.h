@@ -9,14 +9,15 @@ namespace engine::web {
 struct Medium {
     /// In CSS pixels.
     Size viewport;
-    /// Each word takes the first of these that has its characters. There is at least one.
-    std::vector<Ref<Font>> fonts;
+    std::string assetFolder;
+    /// Paths in that folder. Each word takes the first font that has its characters.
+    std::vector<std::string> fonts;
     /// What `:lang()` matches.
     std::string language;
 };
 
 /// Fetches a page with its style sheets and images, and lays it out. Throws `LoadError` when the page itself cannot be
-/// shown; a part that fails is left out. It blocks, and may run on any thread.
-Page loadPage(const Url& url, const Fetcher& fetcher, const Medium& medium);
+/// shown; a part that fails is left out. A hostile page can crash or hang it: run it in isolation.
+Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium);
 
 } // namespace engine::web
