@@ -6,12 +6,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 install_packages
-
-# Whatever a test starts stays away from the player's own save, screen and speakers.
-XDG_DATA_HOME=$(mktemp -d)
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-export XDG_DATA_HOME SDL_AUDIODRIVER=dummy
-unset DISPLAY WAYLAND_DISPLAY
+keep_away_from_the_player
 
 build release build
 ctest --preset release --parallel "$(nproc)" "$@"

@@ -31,3 +31,11 @@ build() {
     [[ -f $folder/build.ninja ]] || cmake --preset "$preset"
     cmake --build --preset "$preset" --target "${@:-all}"
 }
+
+# Whatever starts from here on leaves the player's own save, screen and speakers alone.
+keep_away_from_the_player() {
+    XDG_DATA_HOME=$(mktemp -d)
+    trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+    export XDG_DATA_HOME SDL_AUDIODRIVER=dummy
+    unset DISPLAY WAYLAND_DISPLAY
+}

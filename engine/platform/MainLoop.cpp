@@ -1,5 +1,6 @@
 #include "engine/platform/MainLoop.h"
 
+#include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/scene/Runner.h"
 #include "engine/store/Store.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -43,6 +45,8 @@ private:
             m_runner.step();
         m_runner.draw();
         m_runner.view()->present();
+        if (!std::exchange(m_hasPresented, true))
+            log::debug("First frame");
 
         if (now >= m_nextSaveRetry) {
             store().flush();
@@ -111,6 +115,7 @@ private:
     Clock::time_point m_nextStep = Clock::now();
     Clock::time_point m_nextSaveRetry;
     bool m_inBackground = false;
+    bool m_hasPresented = false;
 };
 
 } // namespace

@@ -103,7 +103,7 @@ void Harness::openEngine() {
     m_device = std::make_unique<Device>(
         DeviceSetup{.assetFolder = m_options.assetFolder.empty() ? VELMORA_BUILD_DIR "/assets" : m_options.assetFolder,
                     .dataFolder = dataFolder(),
-                    .audio = std::make_unique<NotingAudio>(*this),
+                    .audio = m_options.soundCard ? openSoundCard() : std::make_unique<NotingAudio>(*this),
                     .language = [this] { return language; },
                     .random = [this](int low, int high) { return draw(low, high); },
                     .clock = [this] { return static_cast<std::int64_t>(clock); }});
@@ -144,6 +144,8 @@ void Harness::step(int steps) {
         const bool frameDue = stepsPerFrame > 0 && ++m_steps % stepsPerFrame == 0;
         if (m_runner->looping() && (frameDue || m_runner->capturePending()))
             m_runner->draw();
+        if (afterStep)
+            afterStep();
     }
 }
 

@@ -37,6 +37,8 @@ struct Options {
     std::string assetFolder{};
     /// Empty means a temporary one.
     std::string dataFolder{};
+    /// Plays through the real mixer instead of taking notes.
+    bool soundCard = false;
 };
 
 /// The real engine without a window: virtual time, a seeded random source, a save file in a temporary folder, and a
@@ -56,6 +58,7 @@ public:
     std::function<std::optional<int>(int low, int high)> loadedDice;
     /// Draws a frame after this many steps; 0 draws only for a screen capture.
     int stepsPerFrame = 0;
+    std::function<void()> afterStep;
 
     std::vector<std::string> effects;
     /// The track that plays, or empty.

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, measures the game on a display of its own and prints one table. It takes a few
+# minutes and wants a quiet machine. The status is 1 when a limit is missed.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+install_packages
+build release build bench assets >&2
+keep_away_from_the_player
+xvfb-run --auto-servernum --server-args='-screen 0 1280x720x24 -noreset' build/bench/bench

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the benchmark and its floor agree on. A recording is a folder: "<image>.png" for each image, and "frames", in
+// which each frame is a count followed by that many quads.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+inline constexpr int WindowWidth = 1280;
+inline constexpr int WindowHeight = 720;
+inline constexpr int NoImage = -1;
+
+struct RecordedBox {
+    float x, y, width, height;
+};
+
+/// Boxes count from the top left: the target in pixels, the source in fractions of the image.
+struct RecordedQuad {
+    int image;
+    RecordedBox source, target;
+    float rotation;
+    std::uint8_t red, green, blue, alpha;
+    bool additive, mirrored;
+};
+
+/// The most memory that this process has held so far.
+inline double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word && word != "VmHWM:") {
+    }
+    double kilobytes = 0;
+    status >> kilobytes;
+    return kilobytes / 1024;
+}
+
+} // namespace bench
