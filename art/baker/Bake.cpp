@@ -19,7 +19,10 @@ namespace {
 constexpr std::string_view IndexName = ".pictures";
 
 /// Raise this when a change to the baker draws the same document differently.
-constexpr int RendererVersion = 2;
+constexpr int RendererVersion = 3;
+
+/// Its row in the index holds the hash of all sources, for as long as every picture is known to match them.
+const std::string AllSources = "*";
 
 /// The hash of each baked picture's document, by output path.
 using Index = std::map<std::string, std::string>;
@@ -43,6 +46,13 @@ void writeIndex(const fs::path& file, const Index& index) {
     for (const auto& [output, hash] : index)
         text += fmt::format("{} {}\n", output, hash);
     writeFile(file, text);
+}
+
+std::string hashSources(const fs::path& root) {
+    std::string all;
+    for (const fs::path& file : findFiles(root))
+        all += file.string() + readFile(file);
+    return fmt::format("{:x}-{}", std::hash<std::string>{}(all), RendererVersion);
 }
 
 bool isChosen(const Recipe& recipe, const std::vector<std::string>& patterns) {
@@ -106,6 +116,9 @@ BakeReport bake(const BakeOptions& options) {
     Library library(options.sources);
     std::vector<Recipe> recipes = readRecipes(options.sources, library.palette());
     Index index = readIndex(options.assets / IndexName);
+    const std::string sources = hashSources(options.sources);
+    const bool unchanged = index[AllSources] == sources && options.svgFolder.empty();
+    index.erase(AllSources);
     if (options.only.empty())
         removeOrphans(index, recipes, options.assets);
     std::erase_if(recipes, [&](const Recipe& recipe) { return !isChosen(recipe, options.only); });
@@ -113,8 +126,13 @@ BakeReport bake(const BakeOptions& options) {
         throw SourceError("no picture matches");
 
     std::vector<Outcome> outcomes(recipes.size());
-    inParallel(recipes.size(), options.jobs,
-               [&](std::size_t i) { outcomes[i] = bakePicture(recipes[i], library, index, options); });
+    inParallel(recipes.size(), options.jobs, [&](std::size_t i) {
+        // Even expanding every picture takes seconds, and the bake runs before each launch.
+        if (const std::string& output = recipes[i].output; unchanged && fs::exists(options.assets / output))
+            outcomes[i].hash = index.at(output);
+        else
+            outcomes[i] = bakePicture(recipes[i], library, index, options);
+    });
 
     BakeReport report;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
@@ -124,6 +142,8 @@ BakeReport bake(const BakeOptions& options) {
         if (!outcomes[i].error.empty())
             report.errors.push_back(outcomes[i].error);
     }
+    if (report.errors.empty() && (unchanged || options.only.empty()))
+        index[AllSources] = sources;
     writeIndex(options.assets / IndexName, index);
     return report;
 }

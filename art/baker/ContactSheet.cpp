@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include "Formula.h"
+#include "Owned.h"
 
 #include <cairo.h>
 
@@ -13,7 +14,7 @@ constexpr double Gap = 8;
 constexpr double LabelSize = 11;
 constexpr double LabelLetterWidth = 6.7;
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Surface = Owned<cairo_surface_t>;
 
 struct Tile {
     Surface picture;
@@ -66,7 +67,7 @@ void writeContactSheet(const fs::path& file, const fs::path& assets, const std::
 
     const Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, style.width, static_cast<int>(height)),
                         cairo_surface_destroy);
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> canvas(cairo_create(sheet.get()), cairo_destroy);
+    const Owned<cairo_t> canvas(cairo_create(sheet.get()), cairo_destroy);
     const unsigned colour = toColour(style.background);
     const auto channel = [&](int shift) { return (colour >> shift & 0xff) / 255.0; };
     cairo_set_source_rgb(canvas.get(), channel(16), channel(8), channel(0));

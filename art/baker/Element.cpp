@@ -1,5 +1,7 @@
 #include "Element.h"
 
+#include "Owned.h"
+
 #include <fmt/format.h>
 #include <libxml/parser.h>
 
@@ -116,9 +118,9 @@ void Element::set(const std::string& attribute, std::string value) {
 
 Element parseXml(const fs::path& file) {
     const std::string bytes = readFile(file);
-    const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    const Owned<xmlParserCtxt> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
     constexpr int Options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+    const Owned<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8", Options),
         xmlFreeDoc);
     if (!document) {

@@ -69,7 +69,7 @@ std::vector<Row> readTable(const fs::path& file) {
 std::vector<fs::path> findFiles(const fs::path& folder, std::string_view extension) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().extension() == extension)
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
             files.push_back(entry.path());
     std::ranges::sort(files);
     return files;

@@ -47,8 +47,8 @@ void writeFile(const fs::path& file, std::string_view bytes);
 /// Skips blank lines and those that start with '#'. An indented line continues the row above it.
 std::vector<Row> readTable(const fs::path& file);
 
-/// Every file below `folder` with that extension, sorted.
-std::vector<fs::path> findFiles(const fs::path& folder, std::string_view extension);
+/// Every file below `folder` (with that extension, if one is given), sorted.
+std::vector<fs::path> findFiles(const fs::path& folder, std::string_view extension = {});
 
 /// The non-empty pieces of `text` between any of the separators.
 std::vector<std::string> split(std::string_view text, std::string_view separators);

@@ -1,30 +1,58 @@
 #include "Image.h"
 
+#include "Owned.h"
 #include "Recipe.h"
 
+#include <libimagequant.h>
 #include <librsvg/rsvg.h>
+#include <omp.h>
 #include <png.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace baker {
 namespace {
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Surface = Owned<cairo_surface_t>;
 
 Surface draw(const std::string& svg, int width, int height) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> canvas(cairo_create(surface.get()), cairo_destroy);
+    const Owned<cairo_t> canvas(cairo_create(surface.get()), cairo_destroy);
     GError* failure = nullptr;
     const std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> document(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure), g_object_unref);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     if (!document || !rsvg_handle_render_document(document.get(), canvas.get(), &viewport, &failure)) {
-        const std::unique_ptr<GError, decltype(&g_error_free)> error(failure, g_error_free);
+        const Owned<GError> error(failure, g_error_free);
         throw SourceError(error->message);
     }
     cairo_surface_flush(surface.get());
     return surface;
+}
+
+/// On the quantiser's scale of 0 to 100.
+constexpr int LowestPaletteQuality = 88;
+constexpr float Dithering = 0.5F;
+
+struct Indexed {
+    liq_palette palette;
+    std::vector<std::uint8_t> indices;
+};
+
+std::optional<Indexed> quantise(const void* pixels, int width, int height) {
+    omp_set_num_threads(1); // With threads of its own, the quantiser's sums would vary from run to run.
+    const Owned<liq_attr> settings(liq_attr_create(), liq_attr_destroy);
+    liq_set_quality(settings.get(), LowestPaletteQuality, 100);
+    const Owned<liq_image> image(liq_image_create_rgba(settings.get(), pixels, width, height, 0), liq_image_destroy);
+    liq_result* found = nullptr;
+    if (liq_image_quantize(image.get(), settings.get(), &found) != LIQ_OK)
+        return std::nullopt;
+    const Owned<liq_result> result(found, liq_result_destroy);
+    std::vector<std::uint8_t> indices(std::size_t(width) * height);
+    liq_set_dithering_level(result.get(), Dithering);
+    liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+    return Indexed{*liq_get_palette(result.get()), std::move(indices)};
 }
 
 } // namespace
@@ -42,24 +70,7 @@ Image Image::render(const std::string& svg, int width, int height) {
         if (alpha > 0)
             pixel = {channel(16), channel(8), channel(0), static_cast<std::uint8_t>(alpha)};
     }
-    image.bleedEdges();
     return image;
-}
-
-// A clear pixel takes the colour of its strongest neighbour, or scaling would blend black into the edges.
-void Image::bleedEdges() {
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            if (at(x, y).alpha > 0)
-                continue;
-            Pixel strongest{};
-            for (int row = std::max(y - 1, 0); row <= std::min(y + 1, m_height - 1); ++row)
-                for (int column = std::max(x - 1, 0); column <= std::min(x + 1, m_width - 1); ++column)
-                    if (at(column, row).alpha > strongest.alpha)
-                        strongest = at(column, row);
-            at(x, y) = {strongest.red, strongest.green, strongest.blue, 0};
-        }
-    }
 }
 
 Image Image::cropped() const {
@@ -89,8 +100,11 @@ void Image::save(const fs::path& file) const {
     png.version = PNG_IMAGE_VERSION;
     png.width = m_width;
     png.height = m_height;
-    png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, file.c_str(), 0, m_pixels.data(), 0, nullptr))
+    const auto indexed = quantise(m_pixels.data(), m_width, m_height);
+    png.format = indexed ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
+    png.colormap_entries = indexed ? indexed->palette.count : 0;
+    const void* data = indexed ? static_cast<const void*>(indexed->indices.data()) : m_pixels.data();
+    if (!png_image_write_to_file(&png, file.c_str(), 0, data, 0, indexed ? indexed->palette.entries : nullptr))
         throw std::runtime_error("cannot write " + file.string() + ": " + png.message);
 }
 

@@ -13,6 +13,7 @@ public:
 
     /// Without its empty margins.
     Image cropped() const;
+    /// With a palette of 256 colours, at a third of the size, if the eye would not tell; otherwise in full colour.
     void save(const fs::path& file) const;
 
 private:
@@ -23,7 +24,6 @@ private:
     Image(int width, int height) : m_width(width), m_height(height), m_pixels(std::size_t(width) * height) {}
     Pixel& at(int x, int y) { return m_pixels[y * m_width + x]; }
     const Pixel& at(int x, int y) const { return m_pixels[y * m_width + x]; }
-    void bleedEdges();
 
     int m_width;
     int m_height;

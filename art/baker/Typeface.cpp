@@ -10,9 +10,6 @@ namespace {
 /// In ems. Outlines close a narrower gap between words.
 constexpr double NarrowestSpace = 0.26;
 
-template <class T>
-using Owned = std::unique_ptr<T, void (*)(T*)>;
-
 /// Collects the outline of one glyph after another.
 struct Pen {
     std::vector<PathStep>& steps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files.h"
+#include "Owned.h"
 
 #include <hb.h>
 
@@ -35,7 +36,7 @@ private:
     explicit Typeface(const fs::path& file);
 
     std::string m_name;
-    std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)> m_font;
+    Owned<hb_font_t> m_font;
     double m_unitsPerEm = 0;
     double m_capitalHeight = 0;
 };
