@@ -93,7 +93,7 @@ Ref<Panel> backupPanel(const std::string& file, const ShowPanel& show) {
 
     const auto backup = Backup::read(file);
     panel->addText(backup ? dated(LastBackup, *backup) : localized(SaveOrLoad), {180, 36},
-                   {.size = 13, .maxWidth = 316, .color = COLOR_SKY});
+                   {.size = 13, .maxWidth = 300, .color = COLOR_SKY});
     return panel;
 }
 

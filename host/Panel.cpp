@@ -11,12 +11,12 @@ namespace {
 
 /// The large frame has a ribbon of this width for its title.
 constexpr float TitleWidth = 132;
-constexpr float TitleBelowTop = 31;
+constexpr float TitleBelowTop = 29;
 constexpr float ButtonRow = 38;
 
 Ref<Panel> textPanel(const LocalizedText& title, const std::string& text) {
     auto panel = std::make_shared<Panel>(Panel::Kind::Small, localized(title));
-    panel->addText(text, {180, 108}, {.size = 14, .maxWidth = 316});
+    panel->addText(text, {180, 108}, {.size = 14, .maxWidth = 300});
     return panel;
 }
 

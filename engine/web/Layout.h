@@ -17,7 +17,7 @@ struct Medium {
 };
 
 /// Fetches a page with its style sheets and images, and lays it out. Throws `LoadError` when the page itself cannot be
-/// shown; a part that fails is left out. A hostile page can crash or hang it: run it in isolation.
+/// shown; a part that fails is left out. A hostile page can crash or hang it: run it in a `ChildProcess`.
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium);
 
 } // namespace engine::web

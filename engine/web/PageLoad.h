@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/web/ChildProcess.h"
 #include "engine/web/Layout.h"
 
 #include <future>
@@ -10,7 +11,7 @@ namespace engine::web {
 /// A page that is loading in the background. Dropping it calls the load off.
 class PageLoad {
 public:
-    PageLoad(Url url, Medium medium, std::chrono::milliseconds timeLimit);
+    PageLoad(const Url& url, const Medium& medium, std::chrono::milliseconds timeLimit);
     PageLoad(const PageLoad&) = delete;
     PageLoad& operator=(const PageLoad&) = delete;
     ~PageLoad() { m_stop.request_stop(); }
@@ -20,6 +21,7 @@ public:
     Page take() { return m_page.get(); }
 
 private:
+    ChildProcess m_child;
     std::stop_source m_stop;
     std::future<Page> m_page;
 };

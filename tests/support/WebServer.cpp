@@ -20,9 +20,12 @@ WebServer::WebServer() : m_listener(socket(AF_INET, SOCK_STREAM, 0)) {
     m_port = ntohs(address.sin_port);
 
     m_thread = std::thread([this] {
+        m_started.count_down();
         for (int connection; (connection = accept(m_listener, nullptr, nullptr)) >= 0; close(connection))
             answer(connection);
     });
+    // A page load forks, and the child would hang on a sanitizer lock that a starting thread holds.
+    m_started.wait();
 }
 
 WebServer::~WebServer() {

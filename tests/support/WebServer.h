@@ -3,6 +3,7 @@
 #include "engine/web/WebView.h"
 #include "tests/support/Harness.h"
 
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +33,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_responses;
     std::vector<std::string> m_requests;
+    std::latch m_started{1};
     std::thread m_thread;
 };
 

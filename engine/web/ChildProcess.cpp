@@ -1,4 +1,4 @@
-#include "engine/web/Isolation.h"
+#include "engine/web/ChildProcess.h"
 
 #include "engine/web/LoadError.h"
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace engine::web {
 namespace {
@@ -79,29 +80,45 @@ std::optional<std::string> readAll(int pipe, steady_clock::time_point deadline, 
 
 } // namespace
 
-std::string runIsolated(const std::function<std::string()>& work, milliseconds timeLimit, const std::stop_token& stop) {
+ChildProcess::ChildProcess(const std::function<std::string()>& work, milliseconds timeLimit)
+    : m_deadline(steady_clock::now() + timeLimit) {
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC) != 0)
         throw LoadError("cannot open a pipe");
-    const auto [readEnd, writeEnd] = ends;
-    const pid_t child = fork();
-    if (child == 0)
-        runChild(work, timeLimit, writeEnd);
-    close(writeEnd);
-    auto output = readAll(readEnd, steady_clock::now() + timeLimit, stop);
-    close(readEnd);
-    if (child < 0)
+    m_pipe = ends[0];
+    m_child = fork();
+    if (m_child == 0)
+        runChild(work, timeLimit, ends[1]);
+    close(ends[1]);
+    if (m_child < 0) {
+        close(m_pipe);
         throw LoadError("cannot start a process");
+    }
+}
 
-    if (!output)
+ChildProcess::~ChildProcess() {
+    if (m_child > 0)
+        reap(true);
+    close(m_pipe);
+}
+
+std::string ChildProcess::output(const std::stop_token& stop) {
+    auto bytes = readAll(m_pipe, m_deadline, stop);
+    const int status = reap(!bytes);
+    if (!bytes)
+        throw LoadError("out of time");
+    if (status != 0)
+        throw LoadError(WIFEXITED(status) && WEXITSTATUS(status) == Threw ? *bytes : "its layout crashed");
+    return std::move(*bytes);
+}
+
+int ChildProcess::reap(bool killFirst) {
+    const pid_t child = std::exchange(m_child, 0);
+    if (killFirst)
         kill(child, SIGKILL);
     int status = -1;
     TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
-    if (!output)
-        throw LoadError("out of time");
-    if (status != 0)
-        throw LoadError(WIFEXITED(status) && WEXITSTATUS(status) == Threw ? *output : "its layout crashed");
-    return std::move(*output);
+    return status;
 }
 
 } // namespace engine::web
