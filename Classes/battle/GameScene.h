@@ -1,10 +1,10 @@
 #pragma once
 
 #include "battle/SideState.h"
-#include "rules/Enemy.h"
 #include "rules/Hit.h"
-#include "rules/Player.h"
 #include "rules/QuestKinds.h"
+#include "state/Enemy.h"
+#include "state/Player.h"
 #include "ui/Screen.h"
 
 #include <optional>

@@ -29,10 +29,6 @@ int stagesBefore(int row) {
 
 } // namespace
 
-int currentStageCount() {
-    return g_StageData[currentStageRow()].stageCount;
-}
-
 StageChoice describeStage(int chapter, int index) {
     const int row = currentStageRow();
     const int position = index + 1;
@@ -41,7 +37,7 @@ StageChoice describeStage(int chapter, int index) {
     const StageData& enemies = g_StageData.at(chapter - 1);
 
     StageChoice choice;
-    choice.boss = position == g_StageData[row].stageCount;
+    choice.boss = position == currentStageCount();
     choice.battleStage = CAMPAIGN_STAGES * endings + stageOfCycle;
     choice.enemyType = choice.boss ? enemies.bossType() : enemies.mobType[index];
     choice.enemyLevel = endings > 0 ? LEVELS_PER_ENDING * endings + 2 * stageOfCycle

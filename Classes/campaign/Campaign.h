@@ -14,8 +14,6 @@ struct StageChoice {
     bool boss = false;
 };
 
-/// The number of stages in the chapter being played; the last is the boss's.
-int currentStageCount();
 /// Stage `index`, from 0, of a chapter played at this point of the campaign.
 StageChoice describeStage(int chapter, int index);
 /// The second, fourth, sixth and eighth chapter played carry a gimmick, whichever chapters they are.

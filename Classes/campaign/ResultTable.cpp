@@ -1,5 +1,6 @@
 #include "campaign/ResultTable.h"
 
+#include "rules/LabelData.h"
 #include "ui/Widgets.h"
 
 #include <fmt/format.h>
@@ -39,9 +40,9 @@ Ref<Sprite> glyph(char character) {
 std::string rewardText(const Settlement& settlement) {
     std::vector<std::string> lines;
     if (settlement.vesks)
-        lines.push_back(fmt::format("@{}", *settlement.vesks));
+        lines.push_back(veskText(*settlement.vesks));
     if (settlement.gold)
-        lines.push_back(fmt::format("#{}", *settlement.gold));
+        lines.push_back(goldText(*settlement.gold));
     return fmt::format("{}", fmt::join(lines, "\n"));
 }
 

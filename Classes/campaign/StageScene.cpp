@@ -3,7 +3,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/System.h"
 #include "engine/ui/ScrollView.h"
-#include "rules/GameData.h"
 #include "rules/LabelData.h"
 #include "rules/StageData.h"
 #include "services/SoundManager.h"
@@ -151,11 +150,11 @@ void StageScene::offerTutorial() {
         data.setTuto(TUTO_BUY_SKILL);
         break;
     case TUTO_LEVEL_UP:
-        if (data.getGold() >= GameData::LvupPrice(data.getPlayerLV()))
+        if (canAffordLevel())
             setTuto();
         break;
     case TUTO_AWAIT_ALLY:
-        if (clearedChapterCount() == 1 && !hasSeenEnding())
+        if (hasOnlyFirstAlly())
             setTuto();
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "campaign/Campaign.h"
 #include "engine/ui/Button.h"
+#include "state/Progress.h"
 #include "ui/InAppManager.h"
 #include "ui/Screen.h"
 

@@ -104,7 +104,7 @@ void SelectScene::startTutorial() {
         setTuto(HAND_AT_SECOND_SKILL);
     } else if (step == TUTO_LEVEL_UP && canLvup()) {
         setTuto(HAND_AT_LEVEL_UP);
-    } else if (step == TUTO_AWAIT_ALLY && clearedChapterCount() == 1 && !hasSeenEnding()) {
+    } else if (step == TUTO_AWAIT_ALLY && hasOnlyFirstAlly()) {
         setTuto(HAND_AT_NEXT_HERO);
         m_DataManager->setTuto(TUTO_BROWSE_HEROES);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/Button.h"
-#include "rules/Player.h"
 #include "state/DataManager.h"
+#include "state/Player.h"
 #include "ui/Balances.h"
 #include "ui/Screen.h"
 

@@ -75,7 +75,7 @@ void SelectScene::createCardButtons() {
 void SelectScene::createStats() {
     const int hero = m_Player.getType();
     m_CharSprite = m_Table->add(sprite(fmt::format("character/char{}_idle_0.png", hero)), {{116, 56}, anchor::Bottom});
-    m_Table->add(numberLabel(fmt::format("#{}", lvupPrice())), corner({20, 70}));
+    m_Table->add(numberLabel(goldText(lvupPrice())), corner({20, 70}));
     m_Table->add(numberLabel(std::to_string(m_Player.m_Level)), corner({62, 238}))->color = COLOR_GOLD;
     const std::string name = localised(fmt::format("2chselect/char{}_name.png", hero));
     m_Table->add(sprite(name), corner({112, 236}))->color = COLOR_GOLD;

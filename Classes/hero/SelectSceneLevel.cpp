@@ -35,7 +35,7 @@ int SelectScene::lvupPrice() const {
 }
 
 bool SelectScene::canLvup() const {
-    return isHeroUnlocked(m_Player.getType()) && m_DataManager->getGold() >= lvupPrice();
+    return isHeroUnlocked(m_Player.getType()) && canAffordLevel();
 }
 
 void SelectScene::doLvup() {

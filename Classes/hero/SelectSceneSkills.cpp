@@ -38,7 +38,7 @@ constexpr int Z_SKILL = 1;
 constexpr int Z_SPARKLE = 2;
 
 std::string priceText(int vesks) {
-    return vesks == 0 ? "FREE" : fmt::format("@{}", vesks);
+    return vesks == 0 ? "FREE" : veskText(vesks);
 }
 
 /// A long name, or one of two lines, is set smaller.

@@ -15,7 +15,6 @@ struct CharacterData {
     float atk;
     float gad;
     float mag;
-    std::array<int, 3> cardRate;
     SkillId skillNum;                   ///< The own skill.
     std::array<CardGrade, 3> cardGrade; ///< Attack, magic, guard.
     CardKind classKind;                 ///< What the shield card counts as in a clash.

@@ -4,8 +4,6 @@
 #include "rules/CharacterData.h"
 #include "rules/GameData.h"
 #include "rules/SkillData.h"
-#include "state/DataManager.h"
-#include "state/HandOver.h"
 
 namespace velmora {
 
@@ -87,13 +85,9 @@ int& Fighter::countOf(CardKind kind) {
     return *std::array{&m_AtkCount, &m_MagCount, &m_GadCount}.at(kind - CARD_ATK);
 }
 
-bool Fighter::dealsTutorialHand() {
-    return DataManager::get_instance()->getTuto() == TUTO_START;
-}
-
-Hand Fighter::drawHand() {
+Hand Fighter::drawHand(int cards) {
     std::array<int, 3> counts{};
-    for (int card = 0; card < CardNum; ++card)
+    for (int card = 0; card < cards; ++card)
         ++counts.at(engine::randomInt(0, 2));
     return {counts[0], counts[1], counts[2]};
 }

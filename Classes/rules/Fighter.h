@@ -85,8 +85,7 @@ protected:
     /// The cards in hand of an attack, magic or guard kind.
     int& countOf(CardKind kind);
 
-    static bool dealsTutorialHand();
-    static Hand drawHand();
+    static Hand drawHand(int cards);
 
 private:
     void discardHand();

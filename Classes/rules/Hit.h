@@ -6,10 +6,14 @@
 
 namespace velmora {
 
-/// Guard beats attack, attack beats magic, magic beats guard. A shield card neither beats nor is beaten.
+/// Guard beats attack, attack beats magic, magic beats guard.
+constexpr CardKind beatenBy(CardKind kind) {
+    return kind == CARD_GAD ? CARD_ATK : static_cast<CardKind>(kind + 1);
+}
+
+/// A shield card neither beats nor is beaten.
 constexpr bool beats(CardKind card, CardKind other) {
-    return (card == CARD_GAD && other == CARD_ATK) || (card == CARD_ATK && other == CARD_MAG) ||
-           (card == CARD_MAG && other == CARD_GAD);
+    return card != CARD_NONE && card != CARD_SKL && beatenBy(card) == other;
 }
 
 /// A fighter with the card and the skill that it brings to one exchange.

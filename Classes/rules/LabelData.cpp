@@ -38,6 +38,14 @@ const char* label(int row) {
 
 } // namespace
 
+std::string goldText(int gold) {
+    return fmt::format("#{}", gold);
+}
+
+std::string veskText(int vesks) {
+    return fmt::format("@{}", vesks);
+}
+
 std::string unlockHint(int hero) {
     return fmt::sprintf(label(LABEL_UNLOCK_HINT), g_CharacterData.at(hero).name);
 }

@@ -21,6 +21,10 @@ enum LabelRow : int {
 /// Short texts, some of them printf formats. The functions below fill them in, in the device's language.
 extern const std::array<LocalizedText, LABEL_COUNT> g_LabelData;
 
+/// An amount behind its sign. The bitmap font draws "#" as a coin and "@" as a vesk.
+std::string goldText(int gold);
+std::string veskText(int vesks);
+
 /// How a locked hero is won.
 std::string unlockHint(int hero);
 /// The name of any gimmick but GIMMICK_NONE.

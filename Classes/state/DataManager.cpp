@@ -2,6 +2,7 @@
 
 #include "engine/platform/System.h"
 #include "engine/store/Store.h"
+#include "rules/LocalizedText.h"
 #include "state/SavedValue.h"
 
 #include <fmt/core.h>
@@ -101,10 +102,7 @@ DataManager* DataManager::get_instance() {
 }
 
 Lang DataManager::getLang() {
-    const std::string code = engine::deviceLanguage();
-    if (code == "ko")
-        return LANG_KOREAN;
-    return code == "ja" ? LANG_JAPANESE : LANG_ENGLISH;
+    return deviceLang();
 }
 
 std::string DataManager::getFont(Lang lang) {

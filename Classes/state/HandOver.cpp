@@ -29,14 +29,4 @@ void resetChargeRun() {
     ChargeMode = 0;
 }
 
-void resetHandOver() {
-    m_SelectChapter = EventIndex = BattleStage = EnemyType = EnemyLevel = BattleMapType = 0;
-    GimikType = GIMMICK_NONE;
-    PlayerWin = PLAYERWIN_WON;
-    SurHP = 0;
-    CardNum = FULL_HAND_SIZE;
-    BattleCount = FULL_SET_SIZE;
-    resetChargeRun();
-}
-
 } // namespace velmora

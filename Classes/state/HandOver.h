@@ -35,7 +35,5 @@ extern int BattleCount; ///< Cards per set in this battle.
 
 /// Forgets the charge run.
 void resetChargeRun();
-/// Puts every value back to what it is at launch.
-void resetHandOver();
 
 } // namespace velmora

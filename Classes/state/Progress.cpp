@@ -1,6 +1,8 @@
 #include "state/Progress.h"
 
 #include "engine/platform/System.h"
+#include "rules/GameData.h"
+#include "rules/StageData.h"
 #include "state/DataManager.h"
 
 #include <algorithm>
@@ -29,8 +31,25 @@ int currentStageRow() {
     return std::min(clearedChapterCount(), CHAPTER_COUNT - 1);
 }
 
+int currentStageCount() {
+    return g_StageData[currentStageRow()].stageCount;
+}
+
 bool hasSeenEnding() {
     return DataManager::get_instance()->getEndingCount() > 0;
+}
+
+bool areHandsFixed() {
+    return DataManager::get_instance()->getTuto() == TUTO_START;
+}
+
+bool canAffordLevel() {
+    const DataManager* data = DataManager::get_instance();
+    return data->getGold() >= GameData::LvupPrice(data->getPlayerLV());
+}
+
+bool hasOnlyFirstAlly() {
+    return clearedChapterCount() == 1 && !hasSeenEnding();
 }
 
 bool isHeroUnlocked(int hero) {

@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/System.h"
 #include "engine/store/Store.h"
+#include "rules/LabelData.h"
 #include "state/DataManager.h"
 #include "state/Progress.h"
 #include "state/SavedValue.h"
@@ -122,7 +123,7 @@ std::string Quest::getQuestInfo(QuestInfo what, int slot) {
     case QUEST_INFO_TEXT:
         return fmt::format("{}\n{}/{}", quest.text, quest.count, quest.target);
     case QUEST_INFO_REWARD:
-        return fmt::format("{}{}", slot == DAILY_QUEST_SLOT ? '@' : '#', getReward(slot));
+        return slot == DAILY_QUEST_SLOT ? veskText(getReward(slot)) : goldText(getReward(slot));
     default:
         return {};
     }

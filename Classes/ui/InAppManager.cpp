@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Menu.h"
+#include "rules/LabelData.h"
 #include "services/GameSharing.h"
 #include "state/DataManager.h"
 #include "ui/Widgets.h"
@@ -115,8 +116,7 @@ void InAppManager::CreateGold() {
     if (const auto frame = m_Frame.lock())
         frame->showTab(STORE_TAB_GOLD, [this](int row) {
             return Offer{"5etc/img_gold.png", DataManager::InAppGold(row + 1),
-                         fmt::format("@{}", DataManager::InAppGoldPrice(row + 1)), White,
-                         [this, row] { BuyGold(row); }};
+                         veskText(DataManager::InAppGoldPrice(row + 1)), White, [this, row] { BuyGold(row); }};
         });
 }
 

@@ -2,12 +2,11 @@
 
 #include "engine/store/Store.h"
 #include "engine/ui/Menu.h"
+#include "rules/LabelData.h"
 #include "services/SoundManager.h"
 #include "state/DataManager.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
-
-#include <fmt/core.h>
 
 #include <utility>
 
@@ -117,7 +116,7 @@ void QuestPopup::LoadAlarm(int slot) {
     const auto alarm = add(std::make_shared<YesNoPopup>(
         question, [this, slot] { doSkipQuest(slot); }, m_Host.closePop));
     alarm->yesButton().setEnabled(DataManager::get_instance()->getVesk() >= SKIP_PRICE);
-    alarm->add(numberLabel(fmt::format("@{}", SKIP_PRICE)), {.at = {180, 140}, .anchor = anchor::Bottom});
+    alarm->add(numberLabel(veskText(SKIP_PRICE)), {.at = {180, 140}, .anchor = anchor::Bottom});
     m_Alarm = alarm;
 }
 

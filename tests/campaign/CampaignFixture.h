@@ -1,14 +1,11 @@
 #pragma once
 
 #include "services/SoundManager.h"
-#include "state/DataManager.h"
 #include "state/HandOver.h"
 #include "state/Quest.h"
-#include "tests/support/Game.h"
-#include "tests/support/SaveFile.h"
+#include "tests/support/GameFixture.h"
 
 #include <fmt/core.h>
-#include <gmock/gmock.h>
 
 namespace velmora {
 
@@ -17,29 +14,20 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// A new game with the tutorial behind it, and shortcuts to any point of the campaign.
-class CampaignGame : public testing_support::Game {
+class CampaignGame : public testing_support::GameWithSave {
 public:
-    explicit CampaignGame(const testing_support::Options& options = {}) : Game(options) {
-        data.DataReset();
-        data.setTuto(TUTO_DONE);
-        data.setBattleType(BATTLE_CAMPAIGN);
+    explicit CampaignGame(const testing_support::Options& options = {}) : GameWithSave(options) {
+        skipTutorial();
         BattleMapType = 1;
         Quest::loadAll();
-    }
-
-    DataManager& data = *DataManager::get_instance();
-
-    void clearChapters(int count) {
-        for (int chapter = 1; chapter <= count; ++chapter)
-            data.setChapter(chapter, CHAPTER_CLEARED);
     }
 
     /// Opens the stage map of the chapter after the cleared ones.
     void openStageMap(int cleared, int openStages) {
         clearChapters(cleared);
         m_SelectChapter = cleared + 1;
-        data.setChapter(m_SelectChapter, CHAPTER_PLAYING);
-        data.setUnlockStage(openStages);
+        data->setChapter(m_SelectChapter, CHAPTER_PLAYING);
+        data->setUnlockStage(openStages);
         open(ScreenId::Stage);
     }
 
@@ -47,7 +35,7 @@ public:
     std::string chapters() const {
         std::string states;
         for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter)
-            states += std::to_string(data.getChapter(chapter));
+            states += std::to_string(data->getChapter(chapter));
         return states;
     }
 
@@ -63,16 +51,6 @@ public:
                 told.push_back(call.method);
         }
         return told;
-    }
-
-    /// Refuses the last write of what `act` stores, and expects that none of the others reaches the file either.
-    void expectAllOrNothing(const std::string& lastKey, const std::function<void()>& act) {
-        testing_support::SaveFile file(dataFolder());
-        const auto before = file.values();
-        file.refuse(lastKey);
-        act();
-        EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("refused")));
-        EXPECT_EQ(file.values(), before);
     }
 };
 

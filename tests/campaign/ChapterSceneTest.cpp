@@ -12,8 +12,8 @@ protected:
     /// Chapter 1 is cleared and chapter 2 stands at its third stage.
     void openMidCampaign() {
         clearChapters(1);
-        data.setChapter(2, CHAPTER_PLAYING);
-        data.setUnlockStage(3);
+        data->setChapter(2, CHAPTER_PLAYING);
+        data->setUnlockStage(3);
         open(ScreenId::Chapter);
     }
 };
@@ -48,7 +48,7 @@ TEST_F(ChapterMap, AnotherChapterAsksBeforeTheOneInProgressIsGivenUp) {
     tap("5etc/b_no.png");
     EXPECT_FALSE(shows(RESET_QUESTION));
     EXPECT_EQ(chapters(), "2100000000");
-    EXPECT_EQ(data.getUnlockStage(), 3);
+    EXPECT_EQ(data->getUnlockStage(), 3);
 
     tapChapter(4);
     tapChapter(5);
@@ -56,7 +56,7 @@ TEST_F(ChapterMap, AnotherChapterAsksBeforeTheOneInProgressIsGivenUp) {
     tap("5etc/b_yes.png");
     EXPECT_EQ(screen(), ScreenId::Stage);
     EXPECT_EQ(chapters(), "2001000000");
-    EXPECT_EQ(data.getUnlockStage(), 1);
+    EXPECT_EQ(data->getUnlockStage(), 1);
 }
 
 TEST_F(ChapterMap, GivingUpAChapterCommitsAsAWhole) {
@@ -82,7 +82,7 @@ TEST_F(ChapterMap, TheBackKeyClosesTheStoreThenTheQuestionThenTheScreen) {
     tapChapter(5);
     tap("1main/b_goldplus.png");
     ASSERT_TRUE(shows("5etc/popup_shop.png"));
-    data.setVesk(77);
+    data->setVesk(77);
     run(0.6F);
     EXPECT_TRUE(showsText("77"));
 
@@ -109,12 +109,12 @@ TEST_F(ChapterMap, AnOwedEndingPlaysOnce) {
     clearChapters(CHAPTER_COUNT);
     open(ScreenId::Chapter);
     EXPECT_EQ(screen(), ScreenId::Opening);
-    EXPECT_EQ(data.getOpening(), CUTSCENE_ENDING);
+    EXPECT_EQ(data->getOpening(), CUTSCENE_ENDING);
     EXPECT_EQ(chapters(), "0000000000");
 
     open(ScreenId::Chapter);
     EXPECT_EQ(screen(), ScreenId::Chapter);
-    EXPECT_EQ(data.getEndingCount(), 1);
+    EXPECT_EQ(data->getEndingCount(), 1);
     EXPECT_THAT(reports(), ElementsAre("achievement 9"));
 }
 

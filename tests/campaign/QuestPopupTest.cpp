@@ -20,9 +20,9 @@ constexpr int DEAR_KIND = 59;
 class Quests : public CampaignFixture {
 protected:
     Quests() {
-        data.setBattleType(BATTLE_CHARGE);
-        data.setChargeResult(RESULT_LOSE);
-        data.setDailyCheck(DAILY_REWARD_OPEN, DAILY_REWARD);
+        data->setBattleType(BATTLE_CHARGE);
+        data->setChargeResult(RESULT_LOSE);
+        data->setDailyCheck(DAILY_REWARD_OPEN, DAILY_REWARD);
         for (int slot = 1; slot <= QUEST_SLOT_COUNT; ++slot)
             setComplete(slot, false);
     }
@@ -75,7 +75,7 @@ TEST_F(Quests, EachBoxShowsWhatItsQuestAllows) {
          }) {
         SCOPED_TRACE(fmt::format("slot {}, complete {}, daily {}", c.slot, c.complete, c.dailyReward));
         setComplete(c.slot, c.complete);
-        data.setDailyCheck(c.dailyReward, DAILY_REWARD);
+        data->setDailyCheck(c.dailyReward, DAILY_REWARD);
         openPopup();
         EXPECT_EQ(box(c.slot), c.shown);
         EXPECT_TRUE(shows(c.shown.starts_with("claim") ? REWARD_HINT : PLAIN_HINT));
@@ -88,7 +88,7 @@ TEST_F(Quests, TheDailyQuestPaysVesksOnceAndStays) {
     openPopup();
     tap(buttonOf(1));
     tap(buttonOf(1));
-    EXPECT_EQ(data.getVesk(), 5);
+    EXPECT_EQ(data->getVesk(), 5);
     EXPECT_EQ(box(1), "stamp");
     EXPECT_EQ(quest_data[0].kind, CHEAP_KIND);
 }
@@ -97,7 +97,7 @@ TEST_F(Quests, AnotherQuestPaysGoldAndIsReplaced) {
     setComplete(2, true);
     openPopup();
     tap(buttonOf(2));
-    EXPECT_EQ(data.getGold(), 300);
+    EXPECT_EQ(data->getGold(), 300);
     EXPECT_EQ(box(2), "skip");
     EXPECT_TRUE(showsText("#2000"));
 
@@ -108,7 +108,7 @@ TEST_F(Quests, AnotherQuestPaysGoldAndIsReplaced) {
 }
 
 TEST_F(Quests, ASkipTakesTheLastVeskAndNoMore) {
-    data.setVesk(1);
+    data->setVesk(1);
     openPopup();
     tap(buttonOf(3));
     EXPECT_TRUE(showsText("@1"));
@@ -116,12 +116,12 @@ TEST_F(Quests, ASkipTakesTheLastVeskAndNoMore) {
     EXPECT_FALSE(shows(QUESTION));
     EXPECT_EQ(quest_data[2].kind, DEAR_KIND);
     EXPECT_TRUE(showsText("#2000"));
-    EXPECT_EQ(data.getGold(), 0);
+    EXPECT_EQ(data->getGold(), 0);
 
     tap(buttonOf(2));
     tap("5etc/b_yes_lock.png");
     EXPECT_TRUE(shows(QUESTION));
-    EXPECT_EQ(data.getVesk(), 0);
+    EXPECT_EQ(data->getVesk(), 0);
     EXPECT_EQ(quest_data[1].kind, CHEAP_KIND);
 }
 
@@ -132,12 +132,12 @@ TEST_F(Quests, TheConfirmationBlocksThePopupAndThePopupTheScreen) {
     for (int slot = 1; slot <= QUEST_SLOT_COUNT; ++slot)
         tap(buttonOf(slot));
     EXPECT_EQ(findAll(QUESTION).size(), 1U);
-    EXPECT_EQ(data.getVesk(), 0);
+    EXPECT_EQ(data->getVesk(), 0);
 
     back();
     EXPECT_FALSE(shows(QUESTION));
     tap(buttonOf(1));
-    EXPECT_EQ(data.getVesk(), 5);
+    EXPECT_EQ(data->getVesk(), 5);
     tap("5etc/b_main.png");
     ASSERT_TRUE(shows(FRAME));
     back();
@@ -157,7 +157,7 @@ TEST_F(Quests, AGoldClaimCommitsAsAWhole) {
 }
 
 TEST_F(Quests, ASkipCommitsAsAWhole) {
-    data.setVesk(3);
+    data->setVesk(3);
     openPopup();
     tap(buttonOf(3));
     expectAllOrNothing("questnum3", [&] { tap(YES); });

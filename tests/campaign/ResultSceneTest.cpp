@@ -23,8 +23,8 @@ Battle stage(int number, MatchGrade grade, BattleResult result) {
         EnemyLevel = 1;
         BattleStage = number;
         PlayerWin = grade;
-        game.data.setStageResult(result);
-        game.data.setUnlockStage(result == RESULT_WIN ? 2 : 1);
+        game.data->setStageResult(result);
+        game.data->setUnlockStage(result == RESULT_WIN ? 2 : 1);
     };
 }
 
@@ -37,23 +37,23 @@ Battle wonBoss(int cleared, int position, int number) {
         wonStage(number)(game);
         EventIndex = position;
         game.clearChapters(cleared);
-        game.data.setUnlockStage(1);
+        game.data->setUnlockStage(1);
     };
 }
 
 Battle survival(int reached) {
     return [=](CampaignGame& game) {
-        game.data.setBattleType(BATTLE_SURVIVAL);
-        game.data.setSurResult(RESULT_LOSE);
-        game.data.setSur(reached, 20);
+        game.data->setBattleType(BATTLE_SURVIVAL);
+        game.data->setSurResult(RESULT_LOSE);
+        game.data->setSur(reached, 20);
     };
 }
 
 Battle charge(BattleResult result, int wins, int target, bool heroLeft = true) {
     return [=](CampaignGame& game) {
-        game.data.setBattleType(BATTLE_CHARGE);
-        game.data.setChargeResult(result);
-        game.data.setChargeMAX(target);
+        game.data->setBattleType(BATTLE_CHARGE);
+        game.data->setChargeResult(result);
+        game.data->setChargeMAX(target);
         ChargeMode = wins;
         ChargeState[0] = CHARGE_BEATEN;
         ChargeState[9] = heroLeft ? CHARGE_READY : CHARGE_BEATEN;
@@ -130,8 +130,8 @@ TEST(Result, EachOutcomePaysReportsAndOffersItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CampaignGame game;
-        game.data.setGold(50);
-        game.data.setVesk(7);
+        game.data->setGold(50);
+        game.data->setVesk(7);
         finish(game, c.battle);
         game.run(1);
 
@@ -141,8 +141,8 @@ TEST(Result, EachOutcomePaysReportsAndOffersItsOwn) {
         EXPECT_EQ(game.music, MUSIC_MENU);
         EXPECT_EQ(game.shows("5etc/text_reward.png"), c.caption);
         EXPECT_EQ(game.labels().empty() ? "" : game.labels().front()->text(), c.amount);
-        EXPECT_EQ(game.data.getGold(), 50 + c.gold);
-        EXPECT_EQ(game.data.getVesk(), 7 + c.vesks);
+        EXPECT_EQ(game.data->getGold(), 50 + c.gold);
+        EXPECT_EQ(game.data->getVesk(), 7 + c.vesks);
         EXPECT_EQ(game.reports(), c.reports);
         EXPECT_EQ(buttons(game), c.buttons);
 
@@ -188,7 +188,7 @@ TEST(Result, TheButtonsLeadOn) {
     };
     const Battle thirdStageOfSecondChapter = [](CampaignGame& game) {
         wonBoss(1, 3, 6)(game);
-        game.data.setUnlockStage(4);
+        game.data->setUnlockStage(4);
     };
     for (const Case& c : {
              Case{wonStage(1), RETRY, ScreenId::Battle},
@@ -225,21 +225,21 @@ using ResultScreen = CampaignFixture;
 
 TEST_F(ResultScreen, TheNextRunStartsAfresh) {
     finish(*this, survival(7));
-    EXPECT_EQ(data.getSurStage(), 1);
-    EXPECT_EQ(data.getSurLv(), 2);
+    EXPECT_EQ(data->getSurStage(), 1);
+    EXPECT_EQ(data->getSurLv(), 2);
 
     finish(*this, charge(RESULT_WIN, 4, 4));
-    EXPECT_EQ(data.getChargeMAX(), 5);
+    EXPECT_EQ(data->getChargeMAX(), 5);
 }
 
 TEST_F(ResultScreen, NextAfterTheLastBossPlaysTheEndingAndStartsOver) {
-    data.setEndingCount(2);
+    data->setEndingCount(2);
     finish(*this, wonBoss(10, 10, 186));
     hostCalls.clear();
     tap(NEXT);
     EXPECT_EQ(screen(), ScreenId::Opening);
-    EXPECT_EQ(data.getOpening(), CUTSCENE_ENDING);
-    EXPECT_EQ(data.getEndingCount(), 3);
+    EXPECT_EQ(data->getOpening(), CUTSCENE_ENDING);
+    EXPECT_EQ(data->getEndingCount(), 3);
     EXPECT_EQ(chapters(), "0000000000");
     EXPECT_THAT(reports(), ElementsAre("achievement 9"));
 }
@@ -301,7 +301,7 @@ TEST_F(Sharing, TheBadgeStaysAwayForTwoHoursFromTheFirstShare) {
     EXPECT_TRUE(shows(SHARE_BADGE));
     share();
     EXPECT_FALSE(shows(SHARE_BADGE));
-    const int due = data.getShareTime();
+    const int due = data->getShareTime();
     EXPECT_NEAR(due, clock + 7200, 2);
 
     clock = due - 10;
@@ -309,11 +309,11 @@ TEST_F(Sharing, TheBadgeStaysAwayForTwoHoursFromTheFirstShare) {
     EXPECT_FALSE(shows(SHARE_BADGE));
     share();
     EXPECT_THAT(reports(), ElementsAre("share"));
-    EXPECT_EQ(data.getShareTime(), due);
+    EXPECT_EQ(data->getShareTime(), due);
 
     clock = due;
     share();
-    EXPECT_EQ(data.getShareTime(), due + 7200);
+    EXPECT_EQ(data->getShareTime(), due + 7200);
 }
 
 TEST_F(Sharing, AFailedCaptureCanBeTriedAgain) {

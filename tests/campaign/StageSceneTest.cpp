@@ -31,7 +31,7 @@ TEST(StageChoice, NumbersAndLevelsRunOnThroughChaptersAndEndings) {
           Case{0, 9, 10, 62, 74}, Case{1, 0, 1, 63, 62}, Case{1, 0, 3, 65, 66}, Case{2, 9, 10, 186, 244}}) {
         SCOPED_TRACE(c.battleStage);
         CampaignGame game;
-        game.data.setEndingCount(c.endings);
+        game.data->setEndingCount(c.endings);
         game.openStageMap(c.cleared, c.stage);
         EXPECT_EQ(EventIndex, c.stage);
         EXPECT_EQ(BattleStage, c.battleStage);
@@ -42,7 +42,7 @@ TEST(StageChoice, NumbersAndLevelsRunOnThroughChaptersAndEndings) {
 
 TEST_F(StageMap, TheEnemiesAreTheChaptersOwnAndTheLengthFollowsTheProgress) {
     open(ScreenId::Chapter);
-    data.setUnlockStage(3);
+    data->setUnlockStage(3);
     tap("3stgselect/chapter8.png");
     EXPECT_TRUE(shows("3stgselect/stbg4.png"));
     EXPECT_EQ(findAll(OPEN_STAGE).size(), 2U);
@@ -113,7 +113,7 @@ TEST_F(StageMap, ADamagedStageCountIsHeldWithinTheChapter) {
     for (const auto& [stored, held] : {std::pair{0, 1}, {-5, 1}, {4, 3}, {99, 3}}) {
         openStageMap(0, stored);
         EXPECT_EQ(EventIndex, held);
-        EXPECT_EQ(data.getUnlockStage(), held);
+        EXPECT_EQ(data->getUnlockStage(), held);
     }
 }
 
@@ -148,10 +148,10 @@ TEST(EnemyPreview, StandsOnTheChosenButtonAndHidesNothing) {
 }
 
 TEST_F(StageMap, ThePointerLeavesOnlyTheHeroButtonAndTheStages) {
-    data.setTuto(TUTO_VISIT_HEROES);
+    data->setTuto(TUTO_VISIT_HEROES);
     openStageMap(0, 2);
     EXPECT_TRUE(showsPointer(*this));
-    EXPECT_EQ(data.getTuto(), TUTO_BUY_SKILL);
+    EXPECT_EQ(data->getTuto(), TUTO_BUY_SKILL);
 
     for (const char* image : {PLAY, "2chselect/b_back.png", "1main/b_goldplus.png", "1main/b_veskplus.png"})
         tap(image);
@@ -185,13 +185,13 @@ TEST(StagePointer, ShowsOnlyForAStepThatTheHeroScreenCanFinish) {
         SCOPED_TRACE(
             fmt::format("step {}, {} gold, {} cleared, {} endings", int{c.step}, c.gold, c.cleared, c.endings));
         CampaignGame game;
-        game.data.setTuto(c.step);
-        game.data.setPlayerLV(c.level);
-        game.data.setGold(c.gold);
-        game.data.setEndingCount(c.endings);
+        game.data->setTuto(c.step);
+        game.data->setPlayerLV(c.level);
+        game.data->setGold(c.gold);
+        game.data->setEndingCount(c.endings);
         game.openStageMap(c.cleared, 1);
         EXPECT_EQ(showsPointer(game), c.pointer);
-        EXPECT_EQ(game.data.getTuto(), c.step);
+        EXPECT_EQ(game.data->getTuto(), c.step);
 
         game.tap(PLAY);
         EXPECT_EQ(game.screen(), c.pointer ? ScreenId::Stage : ScreenId::Battle);

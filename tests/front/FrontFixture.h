@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/store/Store.h"
-#include "state/DataManager.h"
 #include "state/Quest.h"
-#include "tests/support/Game.h"
-
-#include <gmock/gmock.h>
+#include "tests/support/GameFixture.h"
 
 /// The game on a fresh save, with ways to skip what a first launch shows.
-class FrontFixture : public testing::Test, public testing_support::Game {
+class FrontFixture : public testing_support::GameFixture {
 protected:
     static constexpr engine::Vec2 MIDDLE{640, 360};
 
@@ -18,6 +14,4 @@ protected:
         velmora::Quest::loadAll();
         open(velmora::ScreenId::Title);
     }
-
-    velmora::DataManager* data = velmora::DataManager::get_instance();
 };

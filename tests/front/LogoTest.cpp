@@ -1,6 +1,5 @@
 #include "services/SoundManager.h"
 #include "tests/front/FrontFixture.h"
-#include "tests/support/SaveFile.h"
 
 #include <ctime>
 
@@ -122,15 +121,9 @@ TEST_F(Logo, DailyQuestPaysOnceADay) {
 TEST_F(Logo, ARenewalIsSavedWholeOrNotAtAll) {
     nextRandoms = {1};
     launch();
-    testing_support::SaveFile save(dataFolder());
-    const auto before = save.values();
-    save.refuse("questnum1");
-
     clock += 24 * 3600;
     nextRandoms = {2};
-    open(ScreenId::Logo);
-    ASSERT_EQ(quest_data[0].kind, 2);
-    EXPECT_EQ(save.values(), before);
+    expectAllOrNothing("questnum1", [this] { open(ScreenId::Logo); });
 }
 
 } // namespace

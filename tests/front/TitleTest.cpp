@@ -28,6 +28,12 @@ TEST_F(Title, OnlyTheFirstVisitStartsANewGame) {
     EXPECT_TRUE(showsText("777"));
 }
 
+TEST_F(Title, AFirstVisitCutShortIsStillTheFirst) {
+    engine::store().setBool("isMoreReward", true);
+    data->setChargeMAX(1);
+    expectAllOrNothing("UnlockStage", [this] { open(ScreenId::Title); });
+}
+
 TEST_F(Title, ModesOpenWithProgress) {
     struct Case {
         int chapters, endings, chargeTarget;

@@ -1,7 +1,7 @@
 #include "rules/LabelData.h"
-#include "rules/Player.h"
 #include "services/SoundManager.h"
 #include "state/HandOver.h"
+#include "state/Player.h"
 #include "tests/hero/HeroFixture.h"
 #include "ui/Widgets.h"
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "state/DataManager.h"
-#include "tests/support/Game.h"
-
-#include <gmock/gmock.h>
+#include "state/HandOver.h"
+#include "tests/support/GameFixture.h"
 
 /// A campaign player who is past the tutorial, about to open the hero screen.
-class HeroFixture : public testing::Test, public testing_support::Game {
+class HeroFixture : public testing_support::GameFixture {
 protected:
     static constexpr const char* PREVIOUS = "2chselect/b_arrow1.png";
     static constexpr const char* NEXT = "2chselect/b_arrow2.png";
@@ -17,10 +15,11 @@ protected:
     static constexpr const char* BUY = "2chselect/b_skillbuy.png";
     static constexpr const char* CHANGE = "2chselect/b_change.png";
 
-    HeroFixture();
+    HeroFixture() {
+        skipTutorial();
+        velmora::m_SelectChapter = 1;
+    }
 
     void openHeroes() { open(velmora::ScreenId::Select); }
     bool showsHero(int hero) { return shows("2chselect/char" + std::to_string(hero) + "_name.png"); }
-
-    velmora::DataManager* data = velmora::DataManager::get_instance();
 };

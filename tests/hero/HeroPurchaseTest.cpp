@@ -1,6 +1,5 @@
 #include "services/SoundManager.h"
 #include "tests/hero/HeroFixture.h"
-#include "tests/support/SaveFile.h"
 
 namespace {
 
@@ -115,13 +114,7 @@ TEST_P(HeroPurchaseCutShort, SavesNeitherThePriceNorTheGoods) {
     data->setVesk(12);
     data->setTuto(GetParam().step);
     openHeroes();
-    testing_support::SaveFile save(dataFolder());
-    const auto before = save.values();
-    save.refuse(GetParam().lastKey);
-
-    tap(GetParam().button);
-    ASSERT_THAT(effects, testing::Contains(SOUND_BUTTON));
-    EXPECT_EQ(save.values(), before);
+    expectAllOrNothing(GetParam().lastKey, [this] { tap(GetParam().button); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, HeroPurchaseCutShort,

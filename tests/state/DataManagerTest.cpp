@@ -1,5 +1,5 @@
 #include "state/Progress.h"
-#include "tests/state/SaveFixture.h"
+#include "tests/support/GameFixture.h"
 
 #include <limits>
 
@@ -9,7 +9,7 @@ using Values = engine::Store::Values;
 
 namespace {
 
-class SavedGame : public SaveFixture {};
+class SavedGame : public testing_support::GameFixture {};
 
 } // namespace
 

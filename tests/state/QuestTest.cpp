@@ -1,5 +1,5 @@
 #include "state/Quest.h"
-#include "tests/state/SaveFixture.h"
+#include "tests/support/GameFixture.h"
 
 #include <map>
 
@@ -8,7 +8,7 @@ using engine::store;
 
 namespace {
 
-class Quests : public SaveFixture {
+class Quests : public testing_support::GameFixture {
 protected:
     static g_QuestData& load(int slot, int kind, int count = 0, int who = QUEST_WHO_ANY) {
         store().setInt("questnum" + std::to_string(slot), kind);

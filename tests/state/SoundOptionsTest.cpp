@@ -1,11 +1,11 @@
 #include "services/SoundManager.h"
-#include "tests/state/SaveFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace velmora;
 
 namespace {
 
-class SoundOptions : public SaveFixture {};
+class SoundOptions : public testing_support::GameFixture {};
 
 } // namespace
 

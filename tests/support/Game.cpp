@@ -14,7 +14,13 @@ namespace {
 
 /// What a new process would not remember.
 void forgetProcessState() {
-    resetHandOver();
+    m_SelectChapter = EventIndex = BattleStage = EnemyType = EnemyLevel = BattleMapType = 0;
+    GimikType = GIMMICK_NONE;
+    PlayerWin = PLAYERWIN_WON;
+    SurHP = 0;
+    CardNum = FULL_HAND_SIZE;
+    BattleCount = FULL_SET_SIZE;
+    resetChargeRun();
     quest_data = {};
     CloudKeyManager::getInstance()->takeLoaded();
     GameSharing::localPlayerScore = -1;

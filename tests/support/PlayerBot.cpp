@@ -2,9 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "rules/GameData.h"
-#include "rules/Player.h"
 #include "state/DataManager.h"
 #include "state/HandOver.h"
+#include "state/Player.h"
 #include "state/Progress.h"
 
 #include <fmt/core.h>

@@ -1,22 +1,14 @@
-#include "rules/Enemy.h"
-#include "rules/Player.h"
 #include "rules/SkillData.h"
-#include "state/DataManager.h"
+#include "state/Enemy.h"
 #include "state/HandOver.h"
-#include "tests/support/Harness.h"
-
-#include <gtest/gtest.h>
+#include "state/Player.h"
+#include "tests/support/GameFixture.h"
 
 using namespace velmora;
 
 namespace {
 
-class Fighters : public testing::Test, public testing_support::Harness {
-protected:
-    Fighters() { resetHandOver(); }
-
-    DataManager* data = DataManager::get_instance();
-};
+class Fighters : public testing_support::GameFixture {};
 
 } // namespace
 

@@ -1,7 +1,9 @@
-#include "rules/Player.h"
+#include "state/Player.h"
 
 #include "rules/CharacterData.h"
 #include "state/DataManager.h"
+#include "state/HandOver.h"
+#include "state/Progress.h"
 
 namespace velmora {
 
@@ -34,9 +36,9 @@ void Player::setCard(int atk, int mag, int gad) {
 
 void Player::setRandomDec() {
     Hand dealt = TUTORIAL_HAND;
-    if (!dealsTutorialHand()) {
+    if (!areHandsFixed()) {
         do {
-            dealt = drawHand();
+            dealt = drawHand(CardNum);
         } while (!checkCard(dealt.atk, dealt.mag, dealt.gad));
     }
     setCard(dealt.atk, dealt.mag, dealt.gad);

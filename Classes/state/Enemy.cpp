@@ -1,19 +1,18 @@
-#include "rules/Enemy.h"
+#include "state/Enemy.h"
 
 #include "engine/platform/System.h"
 #include "rules/CardChoice.h"
 #include "rules/CharacterData.h"
 #include "rules/GameData.h"
+#include "rules/Hit.h"
+#include "state/HandOver.h"
+#include "state/Progress.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr Hand TUTORIAL_HAND{.atk = 4};
-
-constexpr CardKind beatenBy(CardKind kind) {
-    return kind == CARD_GAD ? CARD_ATK : static_cast<CardKind>(kind + 1);
-}
 
 } // namespace
 
@@ -25,12 +24,18 @@ Enemy::Enemy(int type, int level) : Enemy(type) {
 }
 
 void Enemy::setRandomDec() {
-    const Hand dealt = dealsTutorialHand() ? TUTORIAL_HAND : drawHand();
+    const Hand dealt = areHandsFixed() ? TUTORIAL_HAND : drawHand(CardNum);
     setCard(dealt.atk, dealt.mag, dealt.gad);
 }
 
 void Enemy::DecCreate(int slot, const Hand& playerHand) {
-    placeWanted(slot, chooseAnswer(playerHand, [] { return engine::randomInt(1, DIE_SIDES); }));
+    const CardKind wanted = chooseAnswer(playerHand, [] { return engine::randomInt(1, DIE_SIDES); });
+    if (wanted == CARD_ATK)
+        setATK(slot);
+    else if (wanted == CARD_MAG)
+        setMAG(slot);
+    else
+        setGAD(slot);
 }
 
 void Enemy::placeWanted(int slot, CardKind wanted) {
