@@ -114,6 +114,15 @@ std::vector<Ref<Sprite>> Duel::findOn(Side side, const std::string& image) {
     return found;
 }
 
+std::vector<float> Duel::fighterPlaces() {
+    std::vector<float> places;
+    for (const auto& node : find("4ingame/battle_bg1.png")->parent()->children()) {
+        if (dynamic_cast<FighterSprite*>(node.get()))
+            places.push_back(node->position.x);
+    }
+    return places;
+}
+
 std::size_t Duel::handSize(Side side) {
     std::size_t cards = 0;
     for (const CardKind kind : {CARD_ATK, CARD_MAG, CARD_GAD})

@@ -53,6 +53,8 @@ public:
     std::string hpText(Side side);
     /// The side's sprites with this image that are on the screen.
     std::vector<engine::Ref<engine::Sprite>> findOn(Side side, const std::string& image);
+    /// Where the two fighters stand on the field.
+    std::vector<float> fighterPlaces();
     std::size_t handSize(Side side);
     /// The cooldowns that the side's skill buttons show, from the top; a ready skill shows none.
     std::vector<std::string> cooldowns(Side side);

@@ -64,6 +64,7 @@ void expectClash(const Clash& clash) {
 
     EXPECT_EQ(playerBefore - duel.hp(SIDE_PLAYER), clash.player.loses);
     EXPECT_EQ(enemyBefore - duel.hp(SIDE_ENEMY), clash.enemy.loses);
+    EXPECT_THAT(duel.fighterPlaces(), ElementsAre(320, 960)) << "a knock-back was cut short";
     EXPECT_THAT(duel.warnings, ElementsAre());
 }
 

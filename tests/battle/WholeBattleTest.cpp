@@ -12,13 +12,9 @@ namespace {
 void expectAllAtRest(Duel& duel) {
     const engine::Node& field = *duel.find("4ingame/battle_bg1.png")->parent();
     EXPECT_NEAR(field.position.y, 0, 0.01);
-    std::vector<float> places;
-    for (const auto& node : field.children()) {
-        if (dynamic_cast<FighterSprite*>(node.get()))
-            places.push_back(node->position.x);
-    }
-    EXPECT_THAT(places, testing::ElementsAre(320, 960));
-    EXPECT_EQ(field.children().size(), duel.data.getBattleType() == BATTLE_CAMPAIGN && EventIndex == 10 ? 4 : 3);
+    EXPECT_THAT(duel.fighterPlaces(), testing::ElementsAre(320, 960));
+    // The arena, the two fighters and the last boss's aura.
+    EXPECT_EQ(field.children().size(), m_SelectChapter == CHAPTER_COUNT ? 4 : 3);
 }
 
 /// Plays with fair dice up to the result screen, and looks at the field whenever a set begins.
