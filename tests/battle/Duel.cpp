@@ -160,7 +160,7 @@ void Duel::playSet(const Hands& dealt) {
 }
 
 void Duel::playRound(const Hands& dealt) {
-    const auto someoneDown = [this] { return hp(SIDE_PLAYER) == 0 || hp(SIDE_ENEMY) == 0; };
+    const auto someoneDown = [this] { return hp(SIDE_PLAYER) <= 0 || hp(SIDE_ENEMY) <= 0; };
     do {
         playSet(dealt);
         require(runUntil([&] { return someoneDown() || state() == GAME_STATE_DEALING; }), "the end of the set");
