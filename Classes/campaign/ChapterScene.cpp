@@ -7,8 +7,6 @@
 #include "state/DataManager.h"
 #include "state/HandOver.h"
 #include "state/Progress.h"
-#include "ui/Balances.h"
-#include "ui/InAppManager.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
@@ -17,18 +15,6 @@ namespace velmora {
 using namespace engine;
 
 namespace {
-
-/// The foot of each chapter's medallion, in the map's own units.
-constexpr std::array<Vec2, CHAPTER_COUNT> CHAPTER_POSITIONS{{{160, 272},
-                                                             {272, 230},
-                                                             {448, 198},
-                                                             {560, 256},
-                                                             {64, 224},
-                                                             {136, 144},
-                                                             {312, 134},
-                                                             {464, 80},
-                                                             {576, 112},
-                                                             {384, 282}}};
 
 constexpr int Z_CHAPTERS = 3;
 constexpr int Z_BADGES = 4;
@@ -56,25 +42,19 @@ Ref<Screen> ChapterScene::createScene() {
     return createScreen(ScreenId::Opening);
 }
 
-ChapterScene::ChapterScene() : Screen(ScreenId::Chapter) {
+ChapterScene::ChapterScene() : MenuScreen(ScreenId::Chapter) {
     createBG();
     createUI();
 }
 
 void ChapterScene::createBG() {
-    m_MainLayer->add(sprite("1main/mainbg.png"), art(m_VisibleSize.centre()));
+    addBackdrop(*m_MainLayer);
     m_MapSprite = m_MainLayer->add(sprite("3stgselect/map.png"), art(m_VisibleSize.centre()));
     moveFog();
     m_MainLayer->add(sprite(localised("3stgselect/tt_chapselect.png")),
                      art({0, m_VisibleSize.height - 112}, anchor::BottomLeft));
-    m_MainLayer->add(menu())->add(pushButton(localised("2chselect/b_back"), [this] { doBack(); }),
-                                  art({8, 0}, anchor::BottomLeft));
-
-    const auto buy = [this](StoreTab tab) {
-        return [this, tab] { InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, tab); };
-    };
-    const auto balances = m_MainLayer->add(std::make_shared<Balances>(buy(STORE_TAB_GOLD), buy(STORE_TAB_VESK)));
-    every(UI_TICK_SECONDS, [balances] { balances->refresh(); });
+    addBackButton(*m_MainLayer->add(menu()), [this] { doBack(); });
+    createBalances(*m_MainLayer);
 }
 
 /// Two sheets side by side drift by one screen and jump back, which reads as endless fog.
@@ -91,8 +71,8 @@ void ChapterScene::createUI() {
     for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter) {
         const ButtonImages images{.normal = fmt::format("3stgselect/chapter{}.png", chapter),
                                   .disabled = "3stgselect/chapter10_lock.png"};
-        const auto medallion = chapters->add(button(images, [this, chapter] { doSelect(chapter); }),
-                                             {.at = CHAPTER_POSITIONS[chapter - 1], .anchor = anchor::Bottom});
+        const auto medallion = chapters->add(button(images, [this, chapter] { doSelect(chapter - 1); }),
+                                             {.at = m_ChapterPos[chapter - 1], .anchor = anchor::Bottom});
         medallion->pressedScale = PULSE_SCALE;
         if (chapter == CHAPTER_COUNT)
             medallion->setEnabled(clearedChapterCount() >= CHAPTER_COUNT - 1);
@@ -101,7 +81,7 @@ void ChapterScene::createUI() {
 }
 
 void ChapterScene::addBadge(int chapter) {
-    const Vec2 foot = CHAPTER_POSITIONS[chapter - 1];
+    const Vec2 foot = m_ChapterPos[chapter - 1];
     const ChapterState state = stateOf(chapter);
     if (state == CHAPTER_CLEARED) {
         m_MapSprite->add(sprite("3stgselect/chap_clear.png"), corner(foot + Vec2{16, 2}, Z_BADGES));
@@ -119,7 +99,8 @@ void ChapterScene::createPop() {
         [this] { Close_Pop(); }));
 }
 
-void ChapterScene::doSelect(int chapter) {
+void ChapterScene::doSelect(int index) {
+    const int chapter = index + 1;
     log::debug("SelectChapter : {}", chapter);
     if (m_PopState != POP_MAIN)
         return;
@@ -151,9 +132,9 @@ void ChapterScene::doBack() {
 }
 
 void ChapterScene::Close_Pop() {
-    if (InAppManager::getInstance()->isOpen()) {
-        InAppManager::getInstance()->CloseInAppPop();
-    } else if (m_PopState == POP_RESET) {
+    if (closeStore())
+        return;
+    if (m_PopState == POP_RESET) {
         SoundManager::PlaySound(SOUND_BUTTON);
         m_PopState = POP_MAIN;
         m_PopLayer->removeChildren();

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-#include "ui/Screen.h"
+#include "rules/Constants.h"
+#include "ui/MenuScreen.h"
+
+#include <array>
 
 namespace velmora {
 
 /// The world map with its ten chapters. One chapter is in progress at a time, so choosing another asks whether to give
 /// that one up. The last chapter opens when the other nine are cleared.
-class ChapterScene : public Screen {
+class ChapterScene : public MenuScreen {
 public:
     /// A player who left the game between the last boss and the ending gets the ending in place of a finished map.
     static engine::Ref<Screen> createScene();
@@ -17,13 +20,21 @@ public:
 private:
     enum PopState { POP_MAIN, POP_RESET };
 
+    // clang-format off
+    /// The foot of each chapter's medallion, in the map's own units.
+    static constexpr std::array<engine::Vec2, CHAPTER_COUNT> m_ChapterPos{{
+        {160, 272}, {272, 230}, {448, 198}, {560, 256}, {64, 224},
+        {136, 144}, {312, 134}, {464, 80},  {576, 112}, {384, 282},
+    }};
+    // clang-format on
+
     void createBG();
     void moveFog();
     void createUI();
     void addBadge(int chapter);
     void createPop();
 
-    void doSelect(int chapter);
+    void doSelect(int index);
     void setSelect(int chapter);
     void doBack();
     void Close_Pop() override;

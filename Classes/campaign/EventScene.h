@@ -18,22 +18,18 @@ public:
     engine::Claim touchBegan(engine::Vec2 point) override;
 
 private:
-    struct Talker {
-        /// The name as it heads each of the speaker's lines.
-        std::string heading;
-        engine::Ref<engine::Sprite> bubble;
-        engine::Ref<engine::Label> label;
-    };
-
     void createBG();
-    Talker createTalk(Speaker speaker, int character);
-    void popBubble(Speaker speaker);
-    void setEvent(Talker& talker);
+    void createTalk(int side, int character);
+    void popBubble(int side);
+    void setEvent(int side);
 
     const std::vector<EventLine>& m_Lines;
     engine::Ref<engine::Sprite> m_DarkSprite;
-    Talker m_Left;
-    Talker m_Right;
+    // By side: 0 is the left speaker, 1 the right.
+    std::array<engine::Ref<engine::Sprite>, 2> m_Bubble;
+    std::array<engine::Ref<engine::Label>, 2> m_TalkLabel;
+    std::array<std::string, 2> m_SpeakerName;
+
     /// The next line to show.
     std::size_t m_TalkIndex = 0;
     /// From a tap until its line shows; taps in between are ignored.

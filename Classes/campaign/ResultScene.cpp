@@ -14,7 +14,6 @@
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -39,14 +38,10 @@ bool bossJustFell() {
            DataManager::get_instance()->getUnlockStage() == 1;
 }
 
-bool isChargeHeroLeft() {
-    return std::ranges::find(ChargeState, CHARGE_READY) != ChargeState.end();
-}
-
 } // namespace
 
 ResultScene::ResultScene() : Screen(ScreenId::Result) {
-    SoundManager::PlaySound(m_Settlement.won ? SOUND_WIN : SOUND_LOSE);
+    SoundManager::PlaySound(m_Settlement.won() ? SOUND_WIN : SOUND_LOSE);
     createBG();
     createTable();
     SoundManager::StopBGM();
@@ -55,7 +50,7 @@ ResultScene::ResultScene() : Screen(ScreenId::Result) {
 }
 
 void ResultScene::createBG() {
-    m_MainLayer->add(sprite("1main/mainbg.png"), art(m_VisibleSize.centre()));
+    addBackdrop(*m_MainLayer);
 
     const auto buttons = m_MainLayer->add(menu());
     const auto offer = [&](const char* stem, float x, void (ResultScene::*handler)()) {
@@ -66,7 +61,7 @@ void ResultScene::createBG() {
     constexpr const char* MAIN = "5etc/b_main";
     constexpr const char* NEXT = "2chselect/b_next";
 
-    switch (m_Settlement.standing) {
+    switch (m_Settlement.m_Standing) {
     case Standing::StageWon:
         offer(RETRY, LEFT, &ResultScene::doRetry);
         offer(MAIN, MIDDLE, &ResultScene::doMain);
@@ -116,8 +111,8 @@ void ResultScene::doNext() {
     if (m_PopState != POP_MAIN)
         return;
     SoundManager::PlaySound(SOUND_BUTTON);
-    if (m_Settlement.type == BATTLE_CHARGE) {
-        goTo(isChargeHeroLeft() ? ScreenId::Battle : ScreenId::Title);
+    if (m_Settlement.m_BattleType == BATTLE_CHARGE) {
+        goTo(ScreenId::Battle);
     } else if (isEndingOwed()) {
         completeCampaign();
         goTo(ScreenId::Opening);

@@ -37,12 +37,12 @@ Ref<Sprite> glyph(char character) {
     return sprite(character == '/' ? "5etc/intt_slash.png" : fmt::format("5etc/intt_{}.png", character));
 }
 
-std::string rewardText(const Settlement& settlement) {
+std::string rewardText(const Reward& reward) {
     std::vector<std::string> lines;
-    if (settlement.vesks)
-        lines.push_back(veskText(*settlement.vesks));
-    if (settlement.gold)
-        lines.push_back(goldText(*settlement.gold));
+    if (reward.vesks)
+        lines.push_back(veskText(*reward.vesks));
+    if (reward.gold)
+        lines.push_back(goldText(*reward.gold));
     return fmt::format("{}", fmt::join(lines, "\n"));
 }
 
@@ -51,13 +51,13 @@ std::string rewardText(const Settlement& settlement) {
 ResultTable::ResultTable(const Settlement& settlement) : Sprite("5etc/table_result.png") {
     createTitle(settlement);
     createReward(settlement);
-    createFx(settlement.won);
+    createFx(settlement.m_Result);
 }
 
 void ResultTable::createTitle(const Settlement& settlement) {
-    const bool charge = settlement.type == BATTLE_CHARGE;
-    const std::string counted = std::to_string(charge ? settlement.chargeTarget : settlement.shownNumber);
-    const std::string number = charge ? fmt::format("{}/{}", settlement.shownNumber, counted) : counted;
+    const bool charge = settlement.m_BattleType == BATTLE_CHARGE;
+    const std::string counted = std::to_string(charge ? settlement.m_ChargeTarget : settlement.m_ShownNumber);
+    const std::string number = charge ? fmt::format("{}/{}", settlement.m_ShownNumber, counted) : counted;
     const int places = std::min(static_cast<int>(counted.size()), MAX_TITLE_PLACES);
 
     // What the picture has no room for sticks out to its right, and the whole row stays centred.
@@ -65,7 +65,7 @@ void ResultTable::createTitle(const Settlement& settlement) {
     const int excess = std::max(static_cast<int>(number.size()) - room, 0);
     const float shift = static_cast<float>(excess) * glyph('0')->size().width / 2;
 
-    const Title& title = TITLES[settlement.type - BATTLE_CAMPAIGN];
+    const Title& title = TITLES[settlement.m_BattleType - BATTLE_CAMPAIGN];
     const float rightEdge = title.rightEdge[places - 1];
     add(sprite(std::string(title.stem) + TITLE_SUFFIXES[places - 1]),
         {.at = {rightEdge - shift, TITLE_Y}, .anchor = anchor::BottomRight});
@@ -75,16 +75,17 @@ void ResultTable::createTitle(const Settlement& settlement) {
 }
 
 void ResultTable::createReward(const Settlement& settlement) {
-    if (settlement.type != BATTLE_CHARGE || !settlement.won)
+    if (settlement.m_BattleType != BATTLE_CHARGE || !settlement.won())
         add(sprite(localised("5etc/text_reward.png")), {.at = {320, 124}, .anchor = anchor::Bottom});
 
     // Survival can pay on two lines, which need the room below.
-    const Vec2 amountAnchor = settlement.type == BATTLE_SURVIVAL ? anchor::Centre : anchor::Bottom;
-    if (const std::string amount = rewardText(settlement); !amount.empty())
+    const Vec2 amountAnchor = settlement.m_BattleType == BATTLE_SURVIVAL ? anchor::Centre : anchor::Bottom;
+    if (const std::string amount = rewardText(settlement.m_Reward); !amount.empty())
         add(numberLabel(amount), {.at = {320, 98}, .anchor = amountAnchor})->align = Align::Centre;
 }
 
-void ResultTable::createFx(bool won) {
+void ResultTable::createFx(BattleResult result) {
+    const bool won = result == RESULT_WIN;
     addFx(won ? "5etc/win.png" : "5etc/lose.png", Z_VERDICT);
     addFx(won ? "5etc/win_white.png" : "5etc/lose_black.png", Z_VEIL)->run(fadeOut(0.2F));
 

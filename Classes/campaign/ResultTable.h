@@ -13,7 +13,7 @@ public:
 private:
     void createTitle(const Settlement& settlement);
     void createReward(const Settlement& settlement);
-    void createFx(bool won);
+    void createFx(BattleResult result);
     engine::Ref<engine::Sprite> addFx(const std::string& image, int z);
 };
 

@@ -20,29 +20,29 @@ constexpr int CHARGE_GOLD_PER_WIN = 300;
 constexpr int CHARGE_RECORD_VESKS = 20;
 
 Settlement settleCampaign(const DataManager& data) {
-    Settlement paid{.type = BATTLE_CAMPAIGN, .won = data.getStageResult() == RESULT_WIN, .shownNumber = BattleStage};
+    Settlement paid{.m_BattleType = BATTLE_CAMPAIGN, .m_Result = data.getStageResult(), .m_ShownNumber = BattleStage};
     // Only a fallen boss leaves a single stage open after a win.
-    if (paid.won && data.getUnlockStage() == 1)
-        paid.vesks = BOSS_VESKS;
+    if (paid.won() && data.getUnlockStage() == 1)
+        paid.m_Reward.vesks = BOSS_VESKS;
     else
-        paid.gold = GameData::StageResult(BattleStage, PlayerWin);
+        paid.m_Reward.gold = GameData::StageResult(BattleStage, PlayerWin);
 
-    if (paid.won) {
-        paid.standing = isEndingOwed() ? Standing::CampaignComplete : Standing::StageWon;
+    if (paid.won()) {
+        paid.m_Standing = isEndingOwed() ? Standing::CampaignComplete : Standing::StageWon;
         GameSharing::SubmitScore(BattleStage, LEADERBOARD_CAMPAIGN);
     } else {
-        paid.standing = Standing::StageLost;
+        paid.m_Standing = Standing::StageLost;
     }
     return paid;
 }
 
 Settlement settleSurvival(DataManager& data) {
     Settlement paid{
-        .type = BATTLE_SURVIVAL, .won = data.getSurResult() == RESULT_WIN, .shownNumber = data.getSurStage()};
-    const int wins = paid.shownNumber - 1;
-    paid.gold = GameData::SurResult(wins);
+        .m_BattleType = BATTLE_SURVIVAL, .m_Result = data.getSurResult(), .m_ShownNumber = data.getSurStage()};
+    const int wins = paid.m_ShownNumber - 1;
+    paid.m_Reward.gold = GameData::SurResult(wins);
     if (wins >= SURVIVAL_WINS_FOR_VESK)
-        paid.vesks = SURVIVAL_VESKS;
+        paid.m_Reward.vesks = SURVIVAL_VESKS;
 
     GameSharing::SubmitScore(wins, LEADERBOARD_SURVIVAL);
     if (wins == SURVIVAL_WINS_FOR_ACHIEVEMENT)
@@ -52,26 +52,30 @@ Settlement settleSurvival(DataManager& data) {
 }
 
 Settlement settleChargeWin(DataManager& data) {
-    Settlement paid{.type = BATTLE_CHARGE, .won = true, .shownNumber = ChargeMode, .chargeTarget = data.getChargeMAX()};
-    if (ChargeMode == paid.chargeTarget) {
-        paid.vesks = CHARGE_RECORD_VESKS;
-        data.setChargeMAX(paid.chargeTarget + 1);
+    Settlement paid{.m_BattleType = BATTLE_CHARGE,
+                    .m_Result = RESULT_WIN,
+                    .m_ShownNumber = ChargeMode,
+                    .m_ChargeTarget = data.getChargeMAX()};
+    if (ChargeMode == paid.m_ChargeTarget) {
+        paid.m_Reward.vesks = CHARGE_RECORD_VESKS;
+        data.setChargeMAX(paid.m_ChargeTarget + 1);
         GameSharing::UnlockAchivement(ACHI_CHARGE_RECORD);
         GameSharing::SubmitScore(data.getChargeMAX(), LEADERBOARD_CHARGE);
     } else {
-        paid.gold = ChargeMode * CHARGE_GOLD_PER_WIN;
-        paid.standing = Standing::RunGoesOn;
+        paid.m_Reward.gold = ChargeMode * CHARGE_GOLD_PER_WIN;
+        paid.m_Standing = Standing::RunGoesOn;
     }
     engine::log::debug("ChargeMode : {} / {}", ChargeMode, data.getChargeMAX());
     return paid;
 }
 
 Settlement settleChargeLoss(const DataManager& data) {
-    Settlement paid{.type = BATTLE_CHARGE, .shownNumber = ChargeMode + 1, .chargeTarget = data.getChargeMAX()};
+    Settlement paid{
+        .m_BattleType = BATTLE_CHARGE, .m_ShownNumber = ChargeMode + 1, .m_ChargeTarget = data.getChargeMAX()};
     for (int hero = 0; hero < HERO_COUNT; ++hero) {
         engine::log::debug("Charge {}: {}", hero, static_cast<int>(ChargeState[hero]));
         if (ChargeState[hero] == CHARGE_READY)
-            paid.standing = Standing::RunGoesOn;
+            paid.m_Standing = Standing::RunGoesOn;
     }
     return paid;
 }
@@ -93,10 +97,10 @@ Settlement settleBattle() {
     DataManager& data = *DataManager::get_instance();
     const engine::Store::Transaction together(engine::store());
     const Settlement paid = settleByType(data);
-    if (paid.vesks)
-        data.addVesk(*paid.vesks);
-    if (paid.gold)
-        data.addGold(*paid.gold);
+    if (paid.m_Reward.vesks)
+        data.addVesk(*paid.m_Reward.vesks);
+    if (paid.m_Reward.gold)
+        data.addGold(*paid.m_Reward.gold);
     return paid;
 }
 

@@ -15,18 +15,24 @@ enum class Standing {
     RunOver,
 };
 
-/// What a battle came to and what was paid for it.
-struct Settlement {
-    BattleType type = BATTLE_CAMPAIGN;
-    bool won = false;
-    Standing standing = Standing::RunOver;
-    /// The stage, or the duel of the run.
-    int shownNumber = 0;
-    /// The wins that a charge run was aiming for, before a record raised them.
-    int chargeTarget = 0;
-    /// A reward of nothing is still shown; one that does not apply is not.
+/// A reward of nothing is still shown; a currency that does not apply is not.
+struct Reward {
     std::optional<int> gold{};
     std::optional<int> vesks{};
+};
+
+/// What a battle came to and what was paid for it.
+struct Settlement {
+    BattleType m_BattleType = BATTLE_CAMPAIGN;
+    BattleResult m_Result = RESULT_LOSE;
+    Standing m_Standing = Standing::RunOver;
+    /// The stage, or the duel of the run.
+    int m_ShownNumber = 0;
+    /// The wins that a charge run was aiming for, before a record raised them.
+    int m_ChargeTarget = 0;
+    Reward m_Reward{};
+
+    bool won() const { return m_Result == RESULT_WIN; }
 };
 
 /// Pays for the battle that has just ended, stores what follows from it and reports scores and achievements to the

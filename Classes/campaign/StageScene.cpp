@@ -4,12 +4,9 @@
 #include "engine/platform/System.h"
 #include "engine/ui/ScrollView.h"
 #include "rules/LabelData.h"
-#include "rules/StageData.h"
 #include "services/SoundManager.h"
 #include "state/DataManager.h"
 #include "state/HandOver.h"
-#include "state/Progress.h"
-#include "ui/Balances.h"
 #include "ui/ScrollMenu.h"
 #include "ui/Widgets.h"
 
@@ -23,18 +20,7 @@ namespace {
 
 constexpr Size MAP_SIZE{1816, 1088};
 /// The landscape of each chapter.
-constexpr std::array<int, CHAPTER_COUNT> STAGE_BG_INDEX{3, 1, 2, 1, 3, 3, 1, 4, 4, 2};
-/// The bottom left corner of each stage's button, in the landscape's own units.
-constexpr std::array<Vec2, MAX_CHAPTER_STAGES> STAGE_POSITIONS{{{36, 90},
-                                                                {138, 138},
-                                                                {226, 112},
-                                                                {310, 170},
-                                                                {408, 144},
-                                                                {454, 74},
-                                                                {558, 54},
-                                                                {616, 136},
-                                                                {712, 114},
-                                                                {798, 84}}};
+constexpr std::array<int, CHAPTER_COUNT> LANDSCAPES{3, 1, 2, 1, 3, 3, 1, 4, 4, 2};
 
 /// Where the enemy's feet are on a button's plinth. Any higher, and on the fourth stage it would hide the gimmick's
 /// name.
@@ -60,7 +46,7 @@ ButtonImages stageImages(bool boss, bool chosen) {
 
 } // namespace
 
-StageScene::StageScene() : Screen(ScreenId::Stage) {
+StageScene::StageScene() : MenuScreen(ScreenId::Stage), m_StageBgIndex(LANDSCAPES.at(m_SelectChapter - 1)) {
     GimikType = currentGimmick();
 
     // The battle opens the next stage by comparing with the saved count, so a damaged one is mended in the save too.
@@ -77,21 +63,19 @@ StageScene::StageScene() : Screen(ScreenId::Stage) {
 }
 
 void StageScene::createBG() {
-    m_MainLayer->add(sprite("1main/mainbg.png"), art(m_VisibleSize.centre()));
+    addBackdrop(*m_MainLayer);
     m_MainLayer->add(sprite(localised("3stgselect/tt_stselect.png")),
                      art({0, m_VisibleSize.height - 88}, anchor::BottomLeft));
 
     const auto buttons = m_MainLayer->add(menu());
-    buttons->add(pushButton(localised("2chselect/b_back"), [this] { doBack(); }), art({8, 0}, anchor::BottomLeft));
+    addBackButton(*buttons, [this] { doBack(); });
     buttons->add(pushButton(localised("3stgselect/b_play"), [this] { doNext(); }), art({1004, 0}, anchor::BottomLeft));
     const auto heroButton = buttons->add(pushButton(localised("3stgselect/b_charac"), [this] { doselect(); }),
                                          art({m_VisibleSize.width / 2, 0}, anchor::Bottom));
     heroButton->add(sprite(fmt::format("3stgselect/bcharac{}.png", DataManager::get_instance()->getPlayerType())),
                     corner({0, 0}));
 
-    const auto balances = m_MainLayer->add(
-        std::make_shared<Balances>([this] { openStore(STORE_TAB_GOLD); }, [this] { openStore(STORE_TAB_VESK); }));
-    every(UI_TICK_SECONDS, [balances] { balances->refresh(); });
+    createBalances(*m_MainLayer);
 }
 
 void StageScene::createScroll() {
@@ -101,19 +85,19 @@ void StageScene::createScroll() {
 }
 
 void StageScene::createGimmick() {
-    m_GimmickLayer = m_MapLayer->add(layer(), Z_SIGNS);
     if (GimikType == GIMMICK_NONE)
         return;
     const Vec2 middle = m_VisibleSize.centre();
-    m_GimmickLayer->add(sprite("3stgselect/chapgimmick_box.png"), art(middle + Vec2{0, GIMMICK_BOX_Y}, anchor::Bottom));
-    const auto name = m_GimmickLayer->add(textLabel(GIMMICK_FONT_SIZE, gimmickName(GimikType)),
-                                          art(middle + Vec2{0, GIMMICK_NAME_Y}, anchor::Bottom));
-    name->color = COLOR_SKY;
+    m_GimmickBox = m_MapLayer->add(sprite("3stgselect/chapgimmick_box.png"),
+                                   art(middle + Vec2{0, GIMMICK_BOX_Y}, anchor::Bottom, Z_SIGNS));
+    m_GimmickLabel = m_MapLayer->add(textLabel(GIMMICK_FONT_SIZE, gimmickName(GimikType)),
+                                     art(middle + Vec2{0, GIMMICK_NAME_Y}, anchor::Bottom, Z_SIGNS));
+    m_GimmickLabel->color = COLOR_SKY;
 }
 
 void StageScene::createStage() {
     const Vec2 origin{0, m_VisibleSize.height / 2 + LANDSCAPE_BOTTOM};
-    m_StageBg = m_MapLayer->add(sprite(fmt::format("3stgselect/stbg{}.png", STAGE_BG_INDEX.at(m_SelectChapter - 1))),
+    m_StageBg = m_MapLayer->add(sprite(fmt::format("3stgselect/stbg{}.png", m_StageBgIndex)),
                                 art(origin, anchor::BottomLeft, Z_LANDSCAPE));
     m_Fog = m_MapLayer->add(sprite("3stgselect/stbg_fog.png"), art(origin, anchor::BottomLeft, Z_FOG));
     m_EnemyPreview = m_MapLayer->add(sprite(), art({}, anchor::Bottom, Z_SIGNS));
@@ -122,7 +106,7 @@ void StageScene::createStage() {
     for (int index = 0; index < m_StageCount; ++index) {
         const auto stage = button(stageImages(index == m_StageCount - 1, false), [this, index] { doBattle(index); });
         stage->setEnabled(index < m_UnlockStage);
-        m_StageBtn.push_back(stages->add(stage, corner(STAGE_POSITIONS[index])));
+        m_StageBtn.push_back(stages->add(stage, corner(m_StagePos[index])));
     }
 }
 
@@ -131,7 +115,8 @@ void StageScene::followScroll() {
         return;
     const float scrolled = m_MapLayer->position.x;
     m_Fog->position.x = FOG_PARALLAX * scrolled;
-    m_GimmickLayer->position.x = -scrolled;
+    if (m_GimmickBox)
+        m_GimmickBox->position.x = m_GimmickLabel->position.x = m_VisibleSize.centre().x - scrolled;
 }
 
 void StageScene::showEnemy(int index, const StageChoice& choice) {
@@ -205,16 +190,9 @@ void StageScene::doselect() {
     goTo(ScreenId::Select);
 }
 
-void StageScene::openStore(StoreTab tab) {
-    if (m_PopState == POP_MAIN)
-        InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, tab);
-}
-
 void StageScene::Close_Pop() {
     SoundManager::PlaySound(SOUND_BUTTON_BACK);
-    if (InAppManager::getInstance()->isOpen())
-        InAppManager::getInstance()->CloseInAppPop();
-    else
+    if (!closeStore())
         doBack();
 }
 

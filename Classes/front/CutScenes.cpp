@@ -41,7 +41,9 @@ Cue heroes(const std::string& name, const Action& action) {
     return {name, Picture, 2, together(action, zoom(FADE_SECONDS))};
 }
 
-std::vector<Page> opening() {
+} // namespace
+
+std::vector<Page> openingPages() {
     return {
         {.comes = {{"black_bg", Opaque, Z_BACKGROUND}, {"letterbox", Opaque, Z_LETTERBOX}, text("optext1", 1, 0)},
          .seconds = 1.5F},
@@ -71,7 +73,7 @@ std::vector<Page> opening() {
     };
 }
 
-std::vector<Page> ending() {
+std::vector<Page> endingPages() {
     return {
         {.comes = {{"black_bg", Opaque, Z_BACKGROUND, leave(0.5F)},
                    {"letterbox", Opaque, Z_LETTERBOX},
@@ -87,12 +89,6 @@ std::vector<Page> ending() {
          .seconds = 2,
          .turn = Page::Turn::ByItself},
     };
-}
-
-} // namespace
-
-std::vector<Page> cutScenePages(CutScene scene) {
-    return scene == CUTSCENE_OPENING ? opening() : ending();
 }
 
 Action fadeAway() {

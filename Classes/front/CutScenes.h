@@ -3,7 +3,6 @@
 // The opening and the ending, page by page.
 
 #include "engine/action/Action.h"
-#include "state/DataManager.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +36,8 @@ struct Page {
     Turn turn = Turn::OnTap;
 };
 
-std::vector<Page> cutScenePages(CutScene scene);
+std::vector<Page> openingPages();
+std::vector<Page> endingPages();
 
 /// What happens to an image that goes.
 engine::Action fadeAway();

@@ -1,5 +1,6 @@
 #include "front/OpeningScene.h"
 
+#include "state/DataManager.h"
 #include "ui/Widgets.h"
 
 #include <utility>
@@ -15,8 +16,15 @@ constexpr Vec2 TITLE_OFFSET{0, -360};
 
 } // namespace
 
-OpeningScene::OpeningScene()
-    : Screen(ScreenId::Opening), m_Pages(cutScenePages(DataManager::get_instance()->getOpening())) {
+OpeningScene::OpeningScene() : Screen(ScreenId::Opening) {
+    if (DataManager::get_instance()->getOpening() == CUTSCENE_OPENING)
+        createBG();
+    else
+        createBG2();
+}
+
+void OpeningScene::play(std::vector<Page> pages) {
+    m_Pages = std::move(pages);
     setEvent();
 }
 

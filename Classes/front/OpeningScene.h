@@ -18,12 +18,15 @@ public:
     engine::Claim touchBegan(engine::Vec2 point) override;
 
 private:
+    void createBG() { play(openingPages()); }
+    void createBG2() { play(endingPages()); }
+    void play(std::vector<Page> pages);
     /// Begins the next page, or leaves after the last.
     void setEvent();
     void bringIn(const Cue& cue);
     static void changeScene();
 
-    const std::vector<Page> m_Pages;
+    std::vector<Page> m_Pages;
     /// How many pages have begun.
     std::size_t m_OpeningStep = 0;
     bool m_WaitsForTap = false;

@@ -7,7 +7,6 @@
 #include "state/CloudKeyManager.h"
 #include "state/HandOver.h"
 #include "state/Progress.h"
-#include "ui/InAppManager.h"
 #include "ui/WebviewManager.h"
 #include "ui/Widgets.h"
 
@@ -41,7 +40,7 @@ std::string clockText(std::int64_t seconds) {
 
 } // namespace
 
-TitleScene::TitleScene() : Screen(ScreenId::Title) {
+TitleScene::TitleScene() : MenuScreen(ScreenId::Title) {
     resetChargeRun();
     m_MainLayer = add(layer(), Z_MAIN);
     m_PopLayer = add(layer(), Z_POPUP);
@@ -51,7 +50,6 @@ TitleScene::TitleScene() : Screen(ScreenId::Title) {
     createBG();
     createBtn();
     GameSharing::initGameSharing();
-    every(UI_TICK_SECONDS, [this] { UITick(); });
 }
 
 void TitleScene::startNewGameOnce() {
@@ -63,9 +61,8 @@ void TitleScene::startNewGameOnce() {
 }
 
 void TitleScene::createBG() {
-    const Placement backdrop = art(m_VisibleSize.centre(), anchor::Centre, Z_BACKGROUND);
-    add(sprite("1main/mainbg.png"), backdrop);
-    add(sprite(fmt::format("4ingame/battle_bg{}.png", randomInt(1, BATTLE_MAP_COUNT))), backdrop);
+    addBackdrop(*this);
+    add(sprite(arenaImage(randomInt(1, BATTLE_MAP_COUNT))), art(m_VisibleSize.centre(), anchor::Centre, Z_BACKGROUND));
     m_MainLayer->add(loopingSprite("1main/titlefx"), art(TITLE_FOOT, anchor::Bottom, 1))->blend = Blend::Additive;
     m_MainLayer->add(sprite("1main/title.png"), art(TITLE_FOOT, anchor::Bottom, 2));
 }
@@ -79,8 +76,7 @@ void TitleScene::createBtn() {
     buttons->add(pushButton("1main/b_moregame", inMain(&TitleScene::LoadMore)), buttonAt({896, 16}));
     buttons->add(pushButton("1main/b_quest", inMain(&TitleScene::LoadQuest)),
                  buttonAt({0, m_VisibleSize.height - QUEST_BUTTON_HEIGHT}));
-    m_Balances =
-        m_MainLayer->add(std::make_shared<Balances>(inMain(&TitleScene::BuyGold), inMain(&TitleScene::BuyVesk)));
+    createBalances(*m_MainLayer);
 }
 
 void TitleScene::createModeButtons(Menu& buttons) {
@@ -113,7 +109,7 @@ std::function<void()> TitleScene::inMain(Handler handler) {
 }
 
 void TitleScene::UITick() {
-    m_Balances->refresh();
+    refreshBalances();
     if (CloudKeyManager::getInstance()->takeLoaded())
         goTo(ScreenId::Logo);
 }
@@ -154,14 +150,6 @@ void TitleScene::LoadRank() {
 
 void TitleScene::LoadMore() {
     WebviewManager::get_instance()->openWebview();
-}
-
-void TitleScene::BuyGold() {
-    InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, STORE_TAB_GOLD);
-}
-
-void TitleScene::BuyVesk() {
-    InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, STORE_TAB_VESK);
 }
 
 } // namespace velmora

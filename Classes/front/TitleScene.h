@@ -2,15 +2,14 @@
 
 #include "engine/ui/Menu.h"
 #include "state/DataManager.h"
-#include "ui/Balances.h"
+#include "ui/MenuScreen.h"
 #include "ui/QuestPopup.h"
-#include "ui/Screen.h"
 
 namespace velmora {
 
 /// The title hub, where every mode begins and ends. It also offers the options, the quests, the news, the store and the
 /// way out of the game, and it restarts the game when a cloud load has finished.
-class TitleScene : public Screen {
+class TitleScene : public MenuScreen {
 public:
     static engine::Ref<Screen> createScene() { return std::make_shared<TitleScene>(); }
 
@@ -29,7 +28,7 @@ private:
     void createCountdown();
     /// A tap that is ignored while a popup is open.
     std::function<void()> inMain(Handler handler);
-    void UITick();
+    void UITick() override;
     void ChargeTimeTick();
 
     void LoadCam();
@@ -39,19 +38,21 @@ private:
     static void LoadAchi();
     static void LoadRank();
     void LoadMore();
-    void BuyGold();
-    void BuyVesk();
+    bool offersStore() const override { return m_PopState == POP_MAIN; }
 
     // Its popups: TitleScenePopups.cpp
     void openPopup(PopState state, engine::Ref<engine::Node> popup);
     void Close_Pop() override;
     void LoadQuest();
     void LoadExit();
+    static void End();
     void LoadOption();
     static void Sound();
     static void Fx();
     static void CloudSave();
     static void CloudLoad();
+    static void PlayOpening() { playCutScene(CUTSCENE_OPENING); }
+    static void PlayEnding() { playCutScene(CUTSCENE_ENDING); }
     static void playCutScene(CutScene scene);
 
     DataManager* const m_DataManager = DataManager::get_instance();
@@ -59,7 +60,6 @@ private:
 
     engine::Ref<engine::Layer> m_MainLayer;
     engine::Ref<engine::Layer> m_PopLayer;
-    engine::Ref<Balances> m_Balances;
     engine::Ref<engine::Button> m_ChargeBtn;
     /// Only when a cooldown ran as the hub was built.
     engine::Ref<engine::Label> m_ChargeLabel;

@@ -4,7 +4,6 @@
 #include "services/GameSharing.h"
 #include "services/SoundManager.h"
 #include "state/Progress.h"
-#include "ui/InAppManager.h"
 #include "ui/WebviewManager.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
@@ -34,9 +33,9 @@ void TitleScene::openPopup(PopState state, Ref<Node> popup) {
 
 void TitleScene::Close_Pop() {
     SoundManager::PlaySound(SOUND_BUTTON_BACK);
-    if (InAppManager::getInstance()->isOpen()) {
-        InAppManager::getInstance()->CloseInAppPop();
-    } else if (WebviewManager::get_instance()->isOpen()) {
+    if (closeStore())
+        return;
+    if (WebviewManager::get_instance()->isOpen()) {
         WebviewManager::get_instance()->CloseWebview();
     } else if (m_PopState == POP_MAIN) {
         LoadExit();
@@ -52,14 +51,19 @@ void TitleScene::LoadQuest() {
     m_QuestPopup = std::make_shared<QuestPopup>(QuestPopup::Host{
         .dailyBox = QuestPopup::DAILY_BOX,
         .closePop = [this] { Close_Pop(); },
-        .balancesChanged = [this] { m_Balances->refresh(); },
+        .balancesChanged = [this] { refreshBalances(); },
     });
     openPopup(POP_QUEST, m_QuestPopup);
 }
 
 void TitleScene::LoadExit() {
     const YesNoPopup::Question question{.image = "1main/text_exit.png", .y = 84};
-    openPopup(POP_EXIT, std::make_shared<YesNoPopup>(question, quit, [this] { Close_Pop(); }));
+    openPopup(POP_EXIT, std::make_shared<YesNoPopup>(question, End, [this] { Close_Pop(); }));
+}
+
+/// The runner takes the hub down as it ends.
+void TitleScene::End() {
+    quit();
 }
 
 void TitleScene::LoadOption() {
@@ -73,9 +77,8 @@ void TitleScene::LoadOption() {
     buttons->add(pushButton("5etc/b_load", CloudLoad), corner({80, OPTION_ROW}));
     buttons->add(audioToggle("5etc/b_sound", DataManager::getBGM(), Sound), corner({142, OPTION_ROW}));
     buttons->add(audioToggle("5etc/b_fx", DataManager::getSound(), Fx), corner({204, OPTION_ROW}));
-    buttons->add(pushButton("5etc/b_op", [] { playCutScene(CUTSCENE_OPENING); }), corner({266, OPTION_ROW}));
-    buttons->add(lockableButton("5etc/b_ed", [] { playCutScene(CUTSCENE_ENDING); }), corner({328, OPTION_ROW}))
-        ->setEnabled(hasSeenEnding());
+    buttons->add(pushButton("5etc/b_op", PlayOpening), corner({266, OPTION_ROW}));
+    buttons->add(lockableButton("5etc/b_ed", PlayEnding), corner({328, OPTION_ROW}))->setEnabled(hasSeenEnding());
     openPopup(POP_OPTION, frame);
 }
 

@@ -4,7 +4,6 @@
 #include "engine/ui/Menu.h"
 #include "state/HandOver.h"
 #include "state/Progress.h"
-#include "ui/InAppManager.h"
 #include "ui/Widgets.h"
 
 namespace velmora {
@@ -25,7 +24,7 @@ constexpr Vec2 HAND_AT_NEXT_HERO{1234, 316};
 
 } // namespace
 
-SelectScene::SelectScene() : Screen(ScreenId::Select) {
+SelectScene::SelectScene() : MenuScreen(ScreenId::Select) {
     for (int hero = 0; hero < HERO_COUNT; ++hero) {
         if (isHeroUnlocked(hero))
             ChargeState.at(hero) = CHARGE_READY;
@@ -33,18 +32,17 @@ SelectScene::SelectScene() : Screen(ScreenId::Select) {
     createBG();
     createTable1(m_Player.getType(), false);
     startTutorial();
-    every(UI_TICK_SECONDS, [this] { UITick(); });
 }
 
 void SelectScene::createBG() {
     m_MainLayer = add(layer());
-    m_MainLayer->add(sprite("1main/mainbg.png"), art(m_VisibleSize.centre()));
+    addBackdrop(*m_MainLayer);
     m_MainLayer->add(sprite(localised("2chselect/tt_chselect.png")),
                      art({0, m_VisibleSize.height - TITLE_HEIGHT}, anchor::BottomLeft, 1));
-    m_Balances = m_MainLayer->add(std::make_shared<Balances>([this] { BuyGold(); }, [this] { BuyVesk(); }), 1);
+    createBalances(*m_MainLayer, 1);
 
     const Ref<Menu> buttons = m_MainLayer->add(menu(), 1);
-    buttons->add(pushButton(localised("2chselect/b_back"), [this] { doBack(); }), art({8, 0}, anchor::BottomLeft));
+    addBackButton(*buttons, [this] { doBack(); });
     const ButtonImages select{localised("2chselect/b_select.png"), localised("2chselect/b_select_push.png"),
                               localised("2chselect/b_next_lock.png")};
     m_NextBtn = buttons->add(button(select, [this] { doNext(); }), art({1004, 0}, anchor::BottomLeft));
@@ -56,7 +54,7 @@ void SelectScene::createBG() {
 }
 
 void SelectScene::UITick() {
-    m_Balances->refresh();
+    refreshBalances();
     refreshButtons();
 }
 
@@ -81,20 +79,8 @@ void SelectScene::doNext() {
     goTo(ScreenId::Battle);
 }
 
-void SelectScene::BuyGold() {
-    if (m_PopState == POP_MAIN)
-        InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, STORE_TAB_GOLD);
-}
-
-void SelectScene::BuyVesk() {
-    if (m_PopState == POP_MAIN)
-        InAppManager::getInstance()->CreateInAppPop(*this, STORE_POPUP_Z, STORE_TAB_VESK);
-}
-
 void SelectScene::Close_Pop() {
-    if (InAppManager::getInstance()->isOpen())
-        InAppManager::getInstance()->CloseInAppPop();
-    else
+    if (!closeStore())
         doBack();
 }
 

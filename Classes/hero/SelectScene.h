@@ -3,15 +3,14 @@
 #include "engine/ui/Button.h"
 #include "state/DataManager.h"
 #include "state/Player.h"
-#include "ui/Balances.h"
-#include "ui/Screen.h"
+#include "ui/MenuScreen.h"
 
 namespace velmora {
 
 /// The hero screen: one hero's card at a time, with the level-up and the two skills for sale on it. In the campaign it
 /// picks the hero and returns to the stage map; in survival and charge it starts the run. It also teaches the last
 /// steps of the tutorial.
-class SelectScene : public Screen {
+class SelectScene : public MenuScreen {
 public:
     static engine::Ref<Screen> createScene() { return std::make_shared<SelectScene>(); }
 
@@ -22,13 +21,15 @@ private:
     enum PopState { POP_MAIN, POP_TUTO };
     enum SkillBlock { OWN_SKILL, SECOND_SKILL };
 
+    /// In vesks, for the first as for a change.
+    static constexpr int m_Skill2Price = 10;
+
     // The screen around the card: SelectScene.cpp
     void createBG();
-    void UITick();
+    void UITick() override;
     void doBack();
     void doNext();
-    void BuyGold();
-    void BuyVesk();
+    bool offersStore() const override { return m_PopState == POP_MAIN; }
     void Close_Pop() override;
     void startTutorial();
     void setTuto(engine::Vec2 handAt);
@@ -44,15 +45,14 @@ private:
     void refreshButtons();
 
     // The level-up: SelectSceneLevel.cpp
-    int lvupPrice() const;
     bool canLvup() const;
     void doLvup();
     void LvEffect();
 
     // The skills: SelectSceneSkills.cpp
     void createSkillTable();
-    /// Answers with the middle of the level badge, on the card.
-    engine::Vec2 createSkill(SkillBlock block, SkillId skill, int level);
+    /// Answers with the skill's level badge.
+    engine::Ref<engine::Node> createSkill(SkillBlock block, SkillId skill, int level);
     engine::Ref<engine::Button> createOffer(SkillBlock block, const std::string& button, const std::string& price);
     int skillPrice(SkillBlock block) const;
     bool canBuySkill(SkillBlock block) const;
@@ -67,7 +67,6 @@ private:
     const int m_PlayerLv = m_Player.m_Level;
 
     engine::Ref<engine::Layer> m_MainLayer;
-    engine::Ref<Balances> m_Balances;
     engine::Ref<engine::Button> m_NextBtn;
     engine::Ref<engine::Sprite> m_LockSprite;
     engine::Ref<engine::Label> m_LockLabel;
@@ -75,12 +74,14 @@ private:
 
     /// The card. Everything below is on it, and made anew each time it is built.
     engine::Ref<engine::Sprite> m_Table;
+    int m_LvupPrice = 0;
+    int m_SkupPrice = 0;
     engine::Ref<engine::Sprite> m_CharSprite;
     engine::Ref<engine::Button> m_LvupBtn;
     engine::Ref<engine::Button> m_SkupBtn;
     /// Buys the second skill or, once the hero has one, changes it.
     engine::Ref<engine::Button> m_Skill2Btn;
-    engine::Vec2 m_SkillLvCentre;
+    engine::Ref<engine::Node> m_SkillLvSprite;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/ui/Menu.h"
+#include "rules/GameData.h"
 #include "rules/LabelData.h"
 #include "services/SoundManager.h"
 #include "state/Progress.h"
@@ -46,6 +47,8 @@ void SelectScene::createTable1(int hero, bool sound) {
         SoundManager::PlaySound(SOUND_BUTTON);
     m_Table->removeChildren();
     m_Player = Player::fromSave(hero);
+    m_LvupPrice = GameData::LvupPrice(m_Player.m_Level);
+    m_SkupPrice = GameData::SkupPrice(m_Player.m_SkillLv);
 
     createCardButtons();
     createStats();
@@ -74,8 +77,8 @@ void SelectScene::createCardButtons() {
 
 void SelectScene::createStats() {
     const int hero = m_Player.getType();
-    m_CharSprite = m_Table->add(sprite(fmt::format("character/char{}_idle_0.png", hero)), {{116, 56}, anchor::Bottom});
-    m_Table->add(numberLabel(goldText(lvupPrice())), corner({20, 70}));
+    m_CharSprite = m_Table->add(sprite(heroImage(hero)), {{116, 56}, anchor::Bottom});
+    m_Table->add(numberLabel(goldText(m_LvupPrice)), corner({20, 70}));
     m_Table->add(numberLabel(std::to_string(m_Player.m_Level)), corner({62, 238}))->color = COLOR_GOLD;
     const std::string name = localised(fmt::format("2chselect/char{}_name.png", hero));
     m_Table->add(sprite(name), corner({112, 236}))->color = COLOR_GOLD;

@@ -1,12 +1,9 @@
 #include "hero/SelectScene.h"
 
 #include "engine/store/Store.h"
-#include "rules/GameData.h"
 #include "services/SoundManager.h"
 #include "state/Progress.h"
 #include "ui/Widgets.h"
-
-#include <fmt/core.h>
 
 namespace velmora {
 
@@ -30,10 +27,6 @@ void flashAfterGlow(Node& node, const Action& fade) {
 
 } // namespace
 
-int SelectScene::lvupPrice() const {
-    return GameData::LvupPrice(m_Player.m_Level);
-}
-
 bool SelectScene::canLvup() const {
     return isHeroUnlocked(m_Player.getType()) && canAffordLevel();
 }
@@ -44,11 +37,11 @@ void SelectScene::doLvup() {
     SoundManager::PlaySound(SOUND_BUTTON);
     {
         const Store::Transaction purchase(store());
-        m_DataManager->addGold(-lvupPrice());
+        m_DataManager->addGold(-m_LvupPrice);
         m_DataManager->setPlayerLV(m_Player.m_Level + 1);
         finishTuto(TUTO_LEVEL_UP);
     }
-    m_Balances->refresh();
+    refreshBalances();
     createTable1(m_Player.getType(), false);
     LvEffect();
     SoundManager::PlaySound(SOUND_LEVEL);
@@ -68,7 +61,7 @@ void SelectScene::LvEffect() {
     const int hero = m_Player.getType();
     if (m_PlayerLv == 1 && hero != 0)
         m_CharSprite->color = Black;
-    const std::vector<std::string> cheer{fmt::format("character/char{}_win_1.png", hero), m_CharSprite->image()};
+    const std::vector<std::string> cheer{heroImage(hero, "win_1"), heroImage(hero)};
     m_CharSprite->run(sequence(wait(GLOW_SECONDS), tintTo(INSTANT, White), animate(cheer, POSE_SECONDS)));
 }
 

@@ -3,7 +3,6 @@
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Menu.h"
-#include "rules/GameData.h"
 #include "rules/LabelData.h"
 #include "rules/SkillData.h"
 #include "services/SoundManager.h"
@@ -17,8 +16,6 @@ namespace velmora {
 using namespace engine;
 
 namespace {
-
-constexpr int SECOND_SKILL_PRICE = 10;
 
 /// The two blocks are laid out alike, each from the bottom left corner of its button.
 constexpr std::array<Vec2, 2> BLOCK_ORIGINS{{{380, 144}, {380, 22}}};
@@ -59,7 +56,7 @@ void sparkle(Node& card, const std::string& stem, Vec2 at) {
 
 void SelectScene::createSkillTable() {
     log::debug("check4");
-    m_SkillLvCentre = createSkill(OWN_SKILL, m_Player.m_SkillNum, m_Player.m_SkillLv);
+    m_SkillLvSprite = createSkill(OWN_SKILL, m_Player.m_SkillNum, m_Player.m_SkillLv);
     const bool mastered = m_Player.m_SkillLv >= MAX_SKILL_LEVEL;
     m_SkupBtn = createOffer(OWN_SKILL, "2chselect/b_skillup", mastered ? "MAX" : priceText(skillPrice(OWN_SKILL)));
     log::debug("check5");
@@ -74,20 +71,20 @@ void SelectScene::createSkillTable() {
     log::debug("check7");
 }
 
-Vec2 SelectScene::createSkill(SkillBlock block, SkillId skill, int level) {
+Ref<Node> SelectScene::createSkill(SkillBlock block, SkillId skill, int level) {
     const auto place = [this, block](const Ref<Node>& node, Vec2 offset, Vec2 anchoredAt) {
         return m_Table->add(node, {.at = BLOCK_ORIGINS.at(block) + offset, .anchor = anchoredAt, .z = Z_SKILL});
     };
     const SkillData& data = skillData(skill);
     place(sprite(fmt::format("2chselect/skill{}.png", static_cast<int>(skill))), ICON_FOOT, anchor::Bottom);
-    const Ref<Node> badge =
+    Ref<Node> badge =
         place(sprite(fmt::format("2chselect/skill_lv{}.png", level)), ICON_FOOT + BADGE_CORNER, anchor::BottomLeft);
     place(nameLabel(data.localName()), NAME_CENTRE, anchor::Centre);
     place(textLabel(TEXT_SIZE, skillExplanation(skill, level, m_Player.averageStat())), DESCRIPTION_LEFT, anchor::Left);
     place(textLabel(TEXT_SIZE, fmt::format("Cooldown {}", data.cooldownAt(level))), COOLDOWN_CORNER,
           anchor::BottomRight)
         ->color = COLOR_SKY;
-    return badge->bounds().centre();
+    return badge;
 }
 
 Ref<Button> SelectScene::createOffer(SkillBlock block, const std::string& button, const std::string& price) {
@@ -99,8 +96,8 @@ Ref<Button> SelectScene::createOffer(SkillBlock block, const std::string& button
 
 int SelectScene::skillPrice(SkillBlock block) const {
     if (block == OWN_SKILL)
-        return GameData::SkupPrice(m_Player.m_SkillLv);
-    return m_DataManager->getTuto() == TUTO_BUY_SKILL ? 0 : SECOND_SKILL_PRICE;
+        return m_SkupPrice;
+    return m_DataManager->getTuto() == TUTO_BUY_SKILL ? 0 : m_Skill2Price;
 }
 
 bool SelectScene::canBuySkill(SkillBlock block) const {
@@ -116,10 +113,10 @@ void SelectScene::SkillUpgrade(SkillBlock block) {
         return;
     SoundManager::PlaySound(SOUND_BUTTON);
     paySkill(block);
-    m_Balances->refresh();
+    refreshBalances();
     createTable1(m_Player.getType(), false);
     if (block == OWN_SKILL)
-        sparkle(*m_Table, "2chselect/fx_skill_up", m_SkillLvCentre);
+        sparkle(*m_Table, "2chselect/fx_skill_up", m_SkillLvSprite->bounds().centre());
     else
         sparkle(*m_Table, "2chselect/fx_skill_change", BLOCK_ORIGINS[SECOND_SKILL] + ICON_CENTRE);
 }

@@ -1,8 +1,11 @@
 #include "ui/Widgets.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/BitmapLabel.h"
 #include "engine/ui/TextLabel.h"
 #include "state/DataManager.h"
+
+#include <fmt/core.h>
 
 #include <array>
 
@@ -13,6 +16,22 @@ namespace velmora {
 std::string localised(const std::string& path) {
     constexpr std::array FOLDERS{"png_kor/", "png_jpn/", ""};
     return FOLDERS.at(DataManager::getLang()) + path;
+}
+
+std::string heroImage(int hero, const char* pose) {
+    return fmt::format("character/char{}_{}.png", hero, pose);
+}
+
+std::string arenaImage(int arena) {
+    return fmt::format("4ingame/battle_bg{}.png", arena);
+}
+
+void addBackdrop(Node& parent) {
+    parent.add(sprite("1main/mainbg.png"), art(visibleSize().centre()));
+}
+
+void addBackButton(Menu& buttons, std::function<void()> onTap) {
+    buttons.add(pushButton(localised("2chselect/b_back"), std::move(onTap)), art({8, 0}, anchor::BottomLeft));
 }
 
 Ref<Button> pushButton(const std::string& stem, std::function<void()> onTap) {

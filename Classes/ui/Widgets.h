@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
 
 namespace velmora {
 
@@ -26,6 +27,16 @@ constexpr engine::Placement art(engine::Vec2 at, engine::Vec2 anchor = engine::a
 
 /// The copy of an image with text that is in the player's language.
 std::string localised(const std::string& path);
+
+/// The picture of a hero in a pose, such as "win_1".
+std::string heroImage(int hero, const char* pose = "idle_0");
+/// The picture of battle background 1-5.
+std::string arenaImage(int arena);
+
+/// Fills the screen with the menus' backdrop. Add it before what stands on it.
+void addBackdrop(engine::Node& parent);
+/// The way back, in the bottom left corner of the screen.
+void addBackButton(engine::Menu& buttons, std::function<void()> onTap);
 
 /// A button of "<stem>.png" and, while held, "<stem>_push.png". Localise the stem for one with a caption.
 engine::Ref<engine::Button> pushButton(const std::string& stem, std::function<void()> onTap);

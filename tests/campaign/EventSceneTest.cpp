@@ -64,6 +64,16 @@ TEST_F(Story, TheLastBossWearsTheFirstHerosFace) {
     EXPECT_FALSE(portraits[1]->mirrored);
 }
 
+TEST(StoryScreen, TheBackdropFillsWhatTheArenaLeavesOfATallScreen) {
+    CampaignGame game({.window = {1280, 960}});
+    m_SelectChapter = 1;
+    game.open(ScreenId::Event);
+    const auto backdrop = game.find("1main/mainbg.png");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->screenBounds().size, (engine::Size{1280, 960}));
+    EXPECT_EQ(game.runner().scene()->children().front(), backdrop);
+}
+
 TEST_F(Story, HastyTapsNeitherSkipALineNorLeaveTwoBubbles) {
     openChapter(3);
     using Kind = engine::Input::Kind;
