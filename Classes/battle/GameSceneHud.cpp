@@ -47,8 +47,7 @@ Vec2 inRow(Vec2 first, int place) {
 void GameScene::CreateBG() {
     m_BattleLayer->removeChildren();
     const float ground = m_VisibleSize.height / 2 - GROUND_BELOW_CENTRE;
-    m_BattleLayer->add(sprite(fmt::format("4ingame/battle_bg{}.png", BattleMapType)),
-                       art({0, ground}, anchor::BottomLeft));
+    m_BattleLayer->add(sprite(arenaImage(BattleMapType)), art({0, ground}, anchor::BottomLeft));
 
     for (const Side side : BOTH_SIDES) {
         const Vec2 home = fromEdge(side, FIGHTER_INSET, ground);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/ui/Menu.h"
+#include "rules/LabelData.h"
 #include "services/SoundManager.h"
 #include "state/DataManager.h"
 #include "ui/Widgets.h"
@@ -112,7 +113,7 @@ void GameScene::LoadContinue() {
     const YesNoPopup::Question question{"5etc/text_revival.png", 84};
     const auto popup = m_PopLayer->add(std::make_shared<YesNoPopup>(
         question, [this] { ResultContinue(true); }, [this] { ResultContinue(false); }));
-    popup->add(numberLabel(fmt::format("@{}", REVIVE_PRICE)), corner({197, question.y}));
+    popup->add(numberLabel(veskText(REVIVE_PRICE)), corner({197, question.y}));
     popup->yesButton().setEnabled(DataManager::get_instance()->getVesk() >= REVIVE_PRICE);
 }
 

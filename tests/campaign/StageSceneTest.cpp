@@ -84,6 +84,7 @@ TEST_F(StageMap, PlayLeadsToTheBattleOrOnTheBossStageToTheStory) {
 
 TEST_F(StageMap, ADragScrollsTheMapUnderTheGimmickAndChoosesNothing) {
     openStageMap(7, 8);
+    EXPECT_FLOAT_EQ(find("3stgselect/stbg4.png")->screenBounds().origin.x, 0) << "the map opens at its left end";
     drag(SECOND_STAGE, SECOND_STAGE - Vec2{200, 0});
     EXPECT_EQ(EventIndex, 8);
 

@@ -29,6 +29,7 @@ TEST_F(Title, OnlyTheFirstVisitStartsANewGame) {
 }
 
 TEST_F(Title, AFirstVisitCutShortIsStillTheFirst) {
+    // What the hub would store by the way.
     engine::store().setBool("isMoreReward", true);
     data->setChargeMAX(1);
     expectAllOrNothing("UnlockStage", [this] { open(ScreenId::Title); });
