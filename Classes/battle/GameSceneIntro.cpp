@@ -5,6 +5,8 @@
 
 #include <fmt/core.h>
 
+#include <utility>
+
 using namespace engine;
 
 namespace velmora {
@@ -107,13 +109,13 @@ void GameScene::setTuto(TutorialStep step) {
 /// Moves the tutorial on if it stands at `awaited`. It may have got there in an earlier battle, with no prompt now.
 void GameScene::answerPrompt(TutorialStep awaited, TutorialStep next) {
     DataManager& data = *DataManager::get_instance();
-    if (data.getTuto() != awaited)
-        return;
-    data.setTuto(next);
-    m_GameState = GAME_STATE_PLAY;
-    if (m_TutoFinger)
-        m_TutoFinger->remove();
-    m_TutoFinger.reset();
+    if (data.getTuto() == awaited)
+        data.setTuto(next);
+    // The prompt ends whatever the save says: a cloud load may have changed the step since it began.
+    if (m_TutoFinger) {
+        std::exchange(m_TutoFinger, nullptr)->remove();
+        m_GameState = GAME_STATE_PLAY;
+    }
 }
 
 } // namespace velmora

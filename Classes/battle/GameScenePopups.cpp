@@ -16,6 +16,10 @@ namespace {
 constexpr int REVIVE_PRICE = 10;
 constexpr float PAUSE_BUTTON_X = 114;
 
+bool canPayRevive() {
+    return DataManager::get_instance()->getVesk() >= REVIVE_PRICE;
+}
+
 } // namespace
 
 void GameScene::Close_Pop() {
@@ -114,11 +118,11 @@ void GameScene::LoadContinue() {
     const auto popup = m_PopLayer->add(std::make_shared<YesNoPopup>(
         question, [this] { ResultContinue(true); }, [this] { ResultContinue(false); }));
     popup->add(numberLabel(veskText(REVIVE_PRICE)), corner({197, question.y}));
-    popup->yesButton().setEnabled(DataManager::get_instance()->getVesk() >= REVIVE_PRICE);
+    popup->yesButton().setEnabled(canPayRevive());
 }
 
 void GameScene::ResultContinue(bool revive) {
-    if (!revive) {
+    if (!revive || !canPayRevive()) {
         goTo(ScreenId::Result);
         return;
     }

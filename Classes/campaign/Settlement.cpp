@@ -8,6 +8,8 @@
 #include "state/DataManager.h"
 #include "state/HandOver.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -39,7 +41,7 @@ Settlement settleCampaign(const DataManager& data) {
 Settlement settleSurvival(DataManager& data) {
     Settlement paid{
         .m_BattleType = BATTLE_SURVIVAL, .m_Result = data.getSurResult(), .m_ShownNumber = data.getSurStage()};
-    const int wins = paid.m_ShownNumber - 1;
+    const int wins = std::max(paid.m_ShownNumber - 1, 0);
     paid.m_Reward.gold = GameData::SurResult(wins);
     if (wins >= SURVIVAL_WINS_FOR_VESK)
         paid.m_Reward.vesks = SURVIVAL_VESKS;

@@ -46,6 +46,12 @@ ButtonImages stageImages(bool boss, bool chosen) {
 
 } // namespace
 
+Ref<Screen> StageScene::createScene() {
+    if (m_SelectChapter == 0)
+        return createScreen(ScreenId::Chapter);
+    return std::make_shared<StageScene>();
+}
+
 StageScene::StageScene() : MenuScreen(ScreenId::Stage), m_StageBgIndex(LANDSCAPES.at(m_SelectChapter - 1)) {
     GimikType = currentGimmick();
 
@@ -135,7 +141,7 @@ void StageScene::offerTutorial() {
         data.setTuto(TUTO_BUY_SKILL);
         break;
     case TUTO_LEVEL_UP:
-        if (canAffordLevel())
+        if (isHeroUnlocked(data.getPlayerType()) && canAffordLevel())
             setTuto();
         break;
     case TUTO_AWAIT_ALLY:

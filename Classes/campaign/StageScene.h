@@ -12,7 +12,8 @@ namespace velmora {
 /// that the battle plays; the boss stage goes through the story first.
 class StageScene : public MenuScreen {
 public:
-    static engine::Ref<Screen> createScene() { return std::make_shared<StageScene>(); }
+    /// A cloud load can turn a run into a campaign for which no chapter was chosen; then this is the chapter map.
+    static engine::Ref<Screen> createScene();
 
     StageScene();
 

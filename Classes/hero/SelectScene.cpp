@@ -56,6 +56,10 @@ void SelectScene::createBG() {
 void SelectScene::UITick() {
     refreshBalances();
     refreshButtons();
+    // A cloud load may have left the pointer asking for what can no longer be done.
+    if (m_PopState == POP_TUTO &&
+        (m_DataManager->getTuto() != m_TutoStep || (m_TutoStep == TUTO_LEVEL_UP && !canLvup())))
+        removeTuto();
 }
 
 void SelectScene::doBack() {
@@ -91,13 +95,14 @@ void SelectScene::startTutorial() {
     } else if (step == TUTO_LEVEL_UP && canLvup()) {
         setTuto(HAND_AT_LEVEL_UP);
     } else if (step == TUTO_AWAIT_ALLY && hasOnlyFirstAlly()) {
-        setTuto(HAND_AT_NEXT_HERO);
         m_DataManager->setTuto(TUTO_BROWSE_HEROES);
+        setTuto(HAND_AT_NEXT_HERO);
     }
 }
 
 void SelectScene::setTuto(Vec2 handAt) {
     m_TutoHand = m_MainLayer->add(tutorialHand(), art(m_Table->position + handAt, anchor::Centre, Z_HAND));
+    m_TutoStep = m_DataManager->getTuto();
     m_PopState = POP_TUTO;
 }
 
@@ -105,6 +110,10 @@ void SelectScene::finishTuto(TutorialStep step) {
     if (m_DataManager->getTuto() != step)
         return;
     m_DataManager->setTuto(static_cast<TutorialStep>(step + 1));
+    removeTuto();
+}
+
+void SelectScene::removeTuto() {
     if (m_TutoHand)
         m_TutoHand->remove();
     m_PopState = POP_MAIN;

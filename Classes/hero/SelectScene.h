@@ -35,6 +35,7 @@ private:
     void setTuto(engine::Vec2 handAt);
     /// Moves the tutorial on if it was waiting for this step.
     void finishTuto(TutorialStep step);
+    void removeTuto();
 
     // The card: SelectSceneCard.cpp
     void createTable1(int hero, bool sound);
@@ -71,6 +72,8 @@ private:
     engine::Ref<engine::Sprite> m_LockSprite;
     engine::Ref<engine::Label> m_LockLabel;
     engine::Ref<engine::Sprite> m_TutoHand;
+    /// The step that the hand points at.
+    TutorialStep m_TutoStep = TUTO_DONE;
 
     /// The card. Everything below is on it, and made anew each time it is built.
     engine::Ref<engine::Sprite> m_Table;

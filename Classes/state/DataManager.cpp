@@ -89,6 +89,17 @@ int startAtOne(const std::string& key, int stored) {
     return 1;
 }
 
+/// Far beyond what play reaches, and low enough that no price, stat or reward that grows from it overflows.
+constexpr int HIGHEST_COUNT = 100'000;
+
+int readCount(const std::string& key) {
+    return std::clamp(store().getInt(key), 0, HIGHEST_COUNT);
+}
+
+int readBalance(const std::string& key) {
+    return std::max(store().getInt(key), 0);
+}
+
 int saturate(std::int64_t value) {
     using Limits = std::numeric_limits<int>;
     return static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
@@ -110,8 +121,7 @@ std::string DataManager::getFont(Lang lang) {
 }
 
 int DataManager::InAppGold(int pack) {
-    const std::int64_t level = store().getInt(KEY_LEVEL);
-    return saturate((level + GOLD_PACK_EXTRA_LEVELS) * storePack(pack).goldPerLevel);
+    return (readCount(KEY_LEVEL) + GOLD_PACK_EXTRA_LEVELS) * storePack(pack).goldPerLevel;
 }
 
 int DataManager::InAppGoldPrice(int pack) {
@@ -158,7 +168,7 @@ void DataManager::setGold(int gold) {
 }
 
 int DataManager::getGold() const {
-    return store().getInt(KEY_GOLD);
+    return readBalance(KEY_GOLD);
 }
 
 void DataManager::addGold(int amount) {
@@ -170,7 +180,7 @@ void DataManager::setVesk(int vesks) {
 }
 
 int DataManager::getVesk() const {
-    return store().getInt(KEY_VESK);
+    return readBalance(KEY_VESK);
 }
 
 void DataManager::addVesk(int amount) {
@@ -182,7 +192,7 @@ void DataManager::setPlayerLV(int level) {
 }
 
 int DataManager::getPlayerLV() const {
-    return startAtOne(KEY_LEVEL, store().getInt(KEY_LEVEL));
+    return startAtOne(KEY_LEVEL, readCount(KEY_LEVEL));
 }
 
 void DataManager::setPlayer(int hero) {
@@ -236,7 +246,7 @@ void DataManager::setEndingCount(int count) {
 }
 
 int DataManager::getEndingCount() const {
-    return store().getInt(KEY_ENDING_COUNT);
+    return readCount(KEY_ENDING_COUNT);
 }
 
 void DataManager::setOpening(CutScene scene) {
@@ -298,11 +308,11 @@ void DataManager::resetSur() {
 }
 
 int DataManager::getSurStage() const {
-    return store().getInt(KEY_SUR_STAGE);
+    return readCount(KEY_SUR_STAGE);
 }
 
 int DataManager::getSurLv() const {
-    return store().getInt(KEY_SUR_LV);
+    return readCount(KEY_SUR_LV);
 }
 
 void DataManager::setChargeMAX(int wins) {
@@ -310,7 +320,7 @@ void DataManager::setChargeMAX(int wins) {
 }
 
 int DataManager::getChargeMAX() const {
-    return startAtOne(KEY_CHARGE_MAX, store().getInt(KEY_CHARGE_MAX));
+    return startAtOne(KEY_CHARGE_MAX, readCount(KEY_CHARGE_MAX));
 }
 
 void DataManager::setChargeTime() {

@@ -24,7 +24,7 @@ enum AudioSwitch : int { AUDIO_ON, AUDIO_OFF };
 
 /// The game's door to its saved values. It caches nothing: a getter reads the store, and a setter has written to it
 /// when it returns. A value never stored reads as 0 unless its getter says otherwise, and so does a hero or skill that
-/// a damaged save holds out of range.
+/// a damaged save holds out of range. Balances, levels and counts are held within their bounds.
 class DataManager {
 public:
     static DataManager* get_instance();

@@ -45,7 +45,13 @@ void payReward(int slot) {
     }
 }
 
+bool canPaySkip() {
+    return DataManager::get_instance()->getVesk() >= SKIP_PRICE;
+}
+
 void buySkip(int slot) {
+    if (!canPaySkip())
+        return;
     const Store::Transaction together(store());
     DataManager::get_instance()->addVesk(-SKIP_PRICE);
     Quest::doQuest(slot);
@@ -115,7 +121,7 @@ void QuestPopup::LoadAlarm(int slot) {
     const YesNoPopup::Question question{"5etc/text_agree.png", 84};
     const auto alarm = add(std::make_shared<YesNoPopup>(
         question, [this, slot] { doSkipQuest(slot); }, m_Host.closePop));
-    alarm->yesButton().setEnabled(DataManager::get_instance()->getVesk() >= SKIP_PRICE);
+    alarm->yesButton().setEnabled(canPaySkip());
     alarm->add(numberLabel(veskText(SKIP_PRICE)), {.at = {180, 140}, .anchor = anchor::Bottom});
     m_Alarm = alarm;
 }
