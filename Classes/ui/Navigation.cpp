@@ -1,12 +1,17 @@
 #include "ui/Navigation.h"
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "ui/Screen.h"
 
+#include <array>
 #include <map>
 
 namespace velmora {
 namespace {
+
+constexpr std::array SCREEN_NAMES{"Logo",  "Opening", "Title",  "Chapter", "Stage",
+                                  "Event", "Battle",  "Result", "Select"};
 
 std::map<ScreenId, std::function<engine::Ref<Screen>()>> screens;
 
@@ -22,6 +27,7 @@ engine::Ref<Screen> createScreen(ScreenId id) {
 
 void goTo(ScreenId id) {
     engine::replaceScene(createScreen(id));
+    engine::log::debug("Screen : {}", SCREEN_NAMES.at(static_cast<std::size_t>(id)));
 }
 
 } // namespace velmora

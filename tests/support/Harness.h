@@ -69,7 +69,9 @@ public:
     std::vector<std::string> warnings;
 
     engine::Runner& runner() { return *m_runner; }
-    const std::string& dataFolder() const { return m_data.path(); }
+    const std::string& dataFolder() const {
+        return m_options.dataFolder.empty() ? m_data.path() : m_options.dataFolder;
+    }
     /// Makes this the running scene.
     void show(Ref<engine::Node> scene);
     /// Closes the engine and the save file, and opens them again, with no scene.

@@ -1,0 +1,173 @@
+#include "engine/store/Store.h"
+#include "state/DataManager.h"
+#include "state/HandOver.h"
+#include "state/Quest.h"
+#include "tests/support/Game.h"
+#include "tests/support/PreparedSave.h"
+#include "tests/support/Process.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace velmora;
+using namespace testing_support;
+using engine::store;
+using Values = engine::Store::Values;
+using Clock = std::chrono::steady_clock;
+
+constexpr int KILLS = 200;
+
+/// Writes that belong together, and the way to them through the real screens.
+struct Change {
+    const char* name;
+    std::function<void(DataManager&)> prepare;
+    ScreenId screen;
+    /// The last tap makes the change; with none, opening the screen does.
+    std::vector<std::string> taps{};
+};
+
+void completeQuest(int slot) {
+    constexpr int WIN_MATCHES = 1;
+    store().setInt(fmt::format("questnum{}", slot), WIN_MATCHES);
+    store().setInt(fmt::format("questcount{}", slot), 1000);
+    DataManager::get_instance()->setDailyCheck(DAILY_REWARD_OPEN, DAILY_REWARD);
+    Quest::loadAll();
+}
+
+void nothingMore(DataManager& /*data*/) {}
+
+const std::vector<Change> CHANGES{
+    {"level-up", nothingMore, ScreenId::Select, {"2chselect/b_lvup.png"}},
+    {"skill upgrade", nothingMore, ScreenId::Select, {"2chselect/b_skillup.png"}},
+    {"second skill", nothingMore, ScreenId::Select, {"2chselect/b_skillbuy.png"}},
+    {"gold pack", nothingMore, ScreenId::Title, {"1main/b_goldplus.png", "5etc/b_buy.png"}},
+    {"quest skip", nothingMore, ScreenId::Title, {"1main/b_quest.png", "5etc/b_skip.png", "5etc/b_yes.png"}},
+    {"daily reward", [](DataManager&) { completeQuest(1); }, ScreenId::Title, {"1main/b_quest.png", "5etc/b_ok.png"}},
+    {"quest reward", [](DataManager&) { completeQuest(2); }, ScreenId::Title, {"1main/b_quest.png", "5etc/b_ok.png"}},
+    {"news reward",
+     [](DataManager&) { store().setBool("isMoreReward", true); },
+     ScreenId::Title,
+     {"1main/b_moregame.png"}},
+    {"new day", [](DataManager& data) { data.setDailyCheck(10101, DAILY_DATE); }, ScreenId::Logo},
+    {"giving up a chapter",
+     [](DataManager& data) {
+         data.setChapter(2, CHAPTER_PLAYING);
+         data.setUnlockStage(3);
+         data.setSelectStage(1); // The stage map stores its choice apart.
+     },
+     ScreenId::Chapter,
+     {"3stgselect/chapter1.png", "5etc/b_yes.png"}},
+    {"ending", [](DataManager&) { prepareSave(CHAPTER_COUNT, 1); }, ScreenId::Chapter},
+    {"survival reward",
+     [](DataManager& data) {
+         data.setBattleType(BATTLE_SURVIVAL);
+         data.setSur(8, 30);
+     },
+     ScreenId::Result},
+    {"charge record",
+     [](DataManager& data) {
+         data.setBattleType(BATTLE_CHARGE);
+         data.setChargeResult(RESULT_WIN);
+         ChargeMode = data.getChargeMAX();
+     },
+     ScreenId::Result},
+};
+
+/// The child's part: stops just short of the change, makes it when told to, and waits to be killed.
+void playChange(const Change& change, const std::string& dataFolder) {
+    Game game({.dataFolder = dataFolder});
+    DataManager& data = *DataManager::get_instance();
+    store().replaceAll({});
+    {
+        const engine::Store::Transaction quickly(store());
+        prepareSave(0, 1);
+        data.setGold(5000);
+        data.setVesk(500);
+        Quest::loadAll();
+        change.prepare(data);
+    }
+
+    std::function<void()> next = [&] { game.open(change.screen); };
+    for (const std::string& image : change.taps)
+        std::exchange(next, [&] { game.tap(image); })();
+
+    std::cout << "ready" << std::endl;
+    std::cin.get();
+    next();
+    std::cout << "done" << std::endl;
+    std::cin.get();
+}
+
+class Kill : public testing::Test {
+protected:
+    struct Outcome {
+        Values before;
+        Values after;
+        /// Whether the game had got past the change when it died.
+        bool done;
+        Clock::duration lived;
+    };
+
+    /// Kills the game this long after the change began, or else once it is done.
+    Outcome killDuring(const Change& change, std::optional<Clock::duration> delay) {
+        Process game([&] { playChange(change, m_folder.path()); });
+        EXPECT_TRUE(game.awaitOutput("ready")) << game.output();
+        const Values before = saved();
+
+        const Clock::time_point start = Clock::now();
+        game.write("\n");
+        if (delay)
+            std::this_thread::sleep_for(*delay);
+        else
+            game.awaitOutput("done");
+        const Clock::duration lived = Clock::now() - start;
+        EXPECT_EQ(game.kill(SIGKILL), 128 + SIGKILL) << game.output();
+        return {before, saved(), game.output().ends_with("done\n"), lived};
+    }
+
+private:
+    /// Opens the save as a launch does.
+    Values saved() const {
+        const std::string file = m_folder.path() + "/save.db";
+        Values values = engine::Store(file).all();
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+        return values;
+    }
+
+    /// One for all the kills, so that each launch finds what the last left behind.
+    TempFolder m_folder;
+};
+
+TEST_F(Kill, LeavesEachChangeWholeOrUndoneAndLosesNothingCommitted) {
+    std::vector<Outcome> undisturbed;
+    for (const Change& change : CHANGES) {
+        const Outcome& outcome = undisturbed.emplace_back(killDuring(change, std::nullopt));
+        const auto isNew = [&](const auto& entry) { return std::ranges::count(outcome.before, entry) == 0; };
+        ASSERT_GE(std::ranges::count_if(outcome.after, isNew), 2) << change.name;
+    }
+
+    std::mt19937 random(1);
+    int undone = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        const Change& change = CHANGES[kill % CHANGES.size()];
+        const Outcome& whole = undisturbed[kill % CHANGES.size()];
+        const Clock::duration delay(std::uniform_int_distribution<Clock::rep>(0, whole.lived.count())(random));
+
+        const Outcome outcome = killDuring(change, delay);
+        if (!outcome.done && outcome.after == outcome.before)
+            ++undone;
+        else
+            ASSERT_EQ(outcome.after, whole.after) << change.name << ", kill " << kill;
+    }
+    fmt::print("{} of {} kills came before the commit\n", undone, KILLS);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "tests/program/VirtualDisplay.h"
+#include "tests/support/Harness.h"
+#include "tests/support/PreparedSave.h"
+#include "tests/support/SaveFile.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace testing_support;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Not;
+using Point = VirtualDisplay::Point;
+
+constexpr const char* PROGRAM = VELMORA_BUILD_DIR "/velmora";
+
+constexpr Point CAMPAIGN{640, 500};
+constexpr Point FIRST_CHAPTER{320, 160};
+constexpr Point PLAY_OR_NEXT{1140, 676};
+constexpr Point EXIT_YES{810, 490};
+/// Along their tops, where the result screen has nothing that a click too many could hit.
+constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 580}}};
+
+/// The real program, on a save of its own. Nothing here waits for a time: the log says when a screen has come.
+class Program : public testing::Test {
+protected:
+    Process& start(const std::vector<std::string>& command, const std::string& display) {
+        const std::map<std::string, std::string> environment{
+            {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""},      {"SDL_VIDEODRIVER", ""},
+            {"LC_ALL", "C"},      {"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", home.path()}};
+        return game.emplace(command, environment);
+    }
+
+    testing::AssertionResult reaches(const std::string& screen) {
+        if (game->awaitOutput("Screen : " + screen))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << game->output();
+    }
+
+    TempFolder home;
+    const std::string dataFolder = home.path() + "/velmora";
+    std::optional<Process> game;
+};
+
+class ProgramOnDisplay : public Program {
+protected:
+    ~ProgramOnDisplay() override { game.reset(); }
+
+    void launch() { start({PROGRAM, "--verbose"}, display.name()); }
+
+    /// Clicks card after card; the battle ignores those that come at the wrong time.
+    bool fight() {
+        constexpr int MOST_CLICKS = 2000;
+        for (int clicks = 0; clicks < MOST_CLICKS; ++clicks) {
+            display.click(CARDS[clicks % CARDS.size()]);
+            if (game->awaitOutput("Screen : Result", 0.2))
+                return true;
+        }
+        return false;
+    }
+
+    VirtualDisplay display;
+};
+
+TEST_F(ProgramOnDisplay, WinsAStageByRealClicksAndExitsWithTheRewardSaved) {
+    {
+        // A hero this strong wins whatever the cards.
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 999);
+    }
+    launch();
+    ASSERT_TRUE(reaches("Title"));
+    display.click(CAMPAIGN);
+    ASSERT_TRUE(reaches("Chapter"));
+    display.click(FIRST_CHAPTER);
+    ASSERT_TRUE(reaches("Stage"));
+    display.click(PLAY_OR_NEXT);
+    ASSERT_TRUE(reaches("Battle"));
+    ASSERT_TRUE(fight()) << game->output();
+
+    display.click(PLAY_OR_NEXT);
+    ASSERT_TRUE(reaches("Stage"));
+    display.pressEscape();
+    ASSERT_TRUE(reaches("Chapter"));
+    display.pressEscape();
+    ASSERT_TRUE(reaches("Title"));
+    display.pressEscape();
+    display.click(EXIT_YES);
+
+    EXPECT_EQ(game->awaitExit(), 0) << game->output();
+    EXPECT_THAT(game->output(), Not(HasSubstr("Missing")));
+    auto saved = SaveFile(dataFolder).values();
+    EXPECT_EQ(saved["Gold"], "160");
+    EXPECT_EQ(saved["UnlockStage"], "2");
+}
+
+TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
+    launch();
+    ASSERT_TRUE(reaches("Opening"));
+    display.closeWindow();
+    EXPECT_EQ(game->awaitExit(), 0) << game->output();
+}
+
+TEST_F(Program, AnswersAWrongOptionWithItsUsage) {
+    for (const char* option : {"--nonsense", "--size=big", "--size=1280", "--size=0x0", "--news-server=file:///etc"}) {
+        EXPECT_EQ(start({PROGRAM, option}, "").awaitExit(), 2) << option;
+        EXPECT_THAT(game->output(), HasSubstr("Usage: velmora")) << option;
+    }
+    EXPECT_EQ(start({PROGRAM, "--help"}, "").awaitExit(), 0);
+    EXPECT_THAT(game->output(), HasSubstr("--size WxH"));
+}
+
+TEST_F(Program, SaysInOneLineThatThereIsNoDisplay) {
+    for (const char* display : {"", "/no/such/display"}) {
+        EXPECT_EQ(start({PROGRAM}, display).awaitExit(), 1);
+        EXPECT_THAT(game->output(), MatchesRegex("velmora: [^\n]*display[^\n]*\n"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataFolder));
+}
+
+TEST_F(Program, SaysInOneLineThatItsAssetsAreMissing) {
+    const std::string stray = home.path() + "/stray";
+    std::filesystem::copy_file(PROGRAM, stray);
+    std::filesystem::create_symlink(VELMORA_BUILD_DIR "/libvelmora.so", home.path() + "/libvelmora.so");
+    EXPECT_EQ(start({stray}, "").awaitExit(), 1);
+    EXPECT_THAT(game->output(), MatchesRegex("velmora: [^\n]*/assets is missing[^\n]*\n"));
+}
+
+} // namespace
