@@ -7,8 +7,10 @@
 #include "host/DesktopHost.h"
 #include "rules/CharacterData.h"
 #include "rules/SkillData.h"
+#include "rules/StageData.h"
 #include "services/HostCallbacks.h"
 #include "state/DataManager.h"
+#include "state/Progress.h"
 #include "state/Quest.h"
 #include "tests/support/PreparedSave.h"
 
@@ -63,6 +65,13 @@ bool invitesATap(const Node& node) {
                       sprite->image().starts_with("4ingame/b_"));
 }
 
+/// Tapped as often as the rest, these would keep it from ever seeing the end of a battle.
+bool leadsAstray(const Node& node) {
+    constexpr std::array STEMS{"/b_main.", "/b_retry.", "2chselect/b_back.", "/b_op.", "/b_ed.", "/b_moregame."};
+    const std::string& image = static_cast<const Sprite&>(node).image();
+    return std::ranges::any_of(STEMS, [&](const char* stem) { return image.find(stem) != std::string::npos; });
+}
+
 } // namespace
 
 void RandomPlayer::begin(Save save) {
@@ -89,7 +98,7 @@ void RandomPlayer::makeMidGameSave() {
     data.setVesk(oneIn(2) ? roll(0, 12) : roll(0, 200));
     data.setEndingCount(oneIn(3) ? roll(1, 3) : 0);
     data.setChargeMAX(roll(1, 5));
-    data.setUnlockStage(roll(1, cleared + 1));
+    data.setUnlockStage(roll(1, g_StageData.at(currentStageRow()).stageCount));
     if (oneIn(2))
         data.setTuto(static_cast<TutorialStep>(roll(TUTO_START, TUTO_DONE)));
     data.setPlayer(data.getTuto() == TUTO_DONE ? roll(0, std::min(cleared, HERO_COUNT - 1)) : 0);
@@ -171,6 +180,8 @@ Vec2 RandomPlayer::aim() {
             std::ranges::copy_if(TouchRouter::listeners(root), std::back_inserter(targets),
                                  [](const Ref<Node>& node) { return invitesATap(*node); });
     }
+    if (!oneIn(5))
+        std::erase_if(targets, [](const Ref<Node>& node) { return leadsAstray(*node); });
     return targets.empty() || oneIn(8) ? anywhere() : pick(targets)->screenBounds().centre();
 }
 
