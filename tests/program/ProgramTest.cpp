@@ -29,8 +29,15 @@ class Program : public testing::Test {
 protected:
     Process& start(const std::vector<std::string>& command, const std::string& display) {
         const std::map<std::string, std::string> environment{
-            {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""},      {"SDL_VIDEODRIVER", ""},
-            {"LC_ALL", "C"},      {"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", home.path()}};
+            {"DISPLAY", display},
+            {"WAYLAND_DISPLAY", ""},
+            {"SDL_VIDEODRIVER", ""},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"LC_ALL", "C"},
+            {"XDG_DATA_HOME", home.path()},
+            // D-Bus and the graphics driver never free some of their memory. The tests without a window check ours.
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
         return game.emplace(command, environment);
     }
 
