@@ -94,9 +94,9 @@ void ChapterScene::addBadge(int chapter) {
 
 void ChapterScene::createPop() {
     m_PopState = POP_RESET;
-    m_PopLayer->add(std::make_shared<YesNoPopup>(
+    m_PopLayer->add(shaded(std::make_shared<YesNoPopup>(
         YesNoPopup::Question{"5etc/text_chapreset.png"}, [this] { setSelect(m_SelectChapter); },
-        [this] { Close_Pop(); }));
+        [this] { Close_Pop(); })));
 }
 
 void ChapterScene::doSelect(int index) {

@@ -134,8 +134,8 @@ void ResultScene::LoadAlarm() {
         return;
     SoundManager::PlaySound(SOUND_BUTTON);
     m_PopState = POP_GOMAIN;
-    m_PopLayer->add(std::make_shared<YesNoPopup>(
-        YesNoPopup::Question{"5etc/text_gomain2.png"}, [this] { doMain(); }, [this] { Close_Pop(); }));
+    m_PopLayer->add(shaded(std::make_shared<YesNoPopup>(
+        YesNoPopup::Question{"5etc/text_gomain2.png"}, [this] { doMain(); }, [this] { Close_Pop(); })));
 }
 
 void ResultScene::loadQuest() {
@@ -143,8 +143,9 @@ void ResultScene::loadQuest() {
         return;
     SoundManager::PlaySound(SOUND_BUTTON);
     m_PopState = POP_QUEST;
-    m_QuestPopup = m_PopLayer->add(std::make_shared<QuestPopup>(
-        QuestPopup::Host{.dailyBox = QuestPopup::PLAIN_BOX, .closePop = [this] { Close_Pop(); }}));
+    m_QuestPopup = std::make_shared<QuestPopup>(
+        QuestPopup::Host{.dailyBox = QuestPopup::PLAIN_BOX, .closePop = [this] { Close_Pop(); }});
+    m_PopLayer->add(shaded(m_QuestPopup));
 }
 
 void ResultScene::checkQuest() {

@@ -28,7 +28,7 @@ constexpr Vec2 NEWS_BADGE_FOOT{1136, 56};
 constexpr Vec2 COUNTDOWN_FOOT{160, 28};
 constexpr float QUEST_BUTTON_HEIGHT = 128;
 
-enum Depth : int { Z_BACKGROUND, Z_MAIN, Z_POPUP, Z_NEWS_BADGE };
+enum Depth : int { Z_BACKGROUND, Z_MAIN, Z_NEWS_BADGE, Z_POPUP };
 
 constexpr Placement buttonAt(Vec2 at) {
     return art(at, anchor::BottomLeft);
@@ -63,6 +63,8 @@ void TitleScene::startNewGameOnce() {
 void TitleScene::createBG() {
     addBackdrop(*this);
     add(sprite(arenaImage(randomInt(1, BATTLE_MAP_COUNT))), art(m_VisibleSize.centre(), anchor::Centre, Z_BACKGROUND));
+    const auto dusk = add(sprite("1main/dusk.png"), art(m_VisibleSize.centre(), anchor::Centre, Z_BACKGROUND));
+    dusk->scale.x = m_VisibleSize.width / dusk->size().width;
     m_MainLayer->add(loopingSprite("1main/titlefx"), art(TITLE_FOOT, anchor::Bottom, 1))->blend = Blend::Additive;
     m_MainLayer->add(sprite("1main/title.png"), art(TITLE_FOOT, anchor::Bottom, 2));
 }

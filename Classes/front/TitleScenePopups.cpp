@@ -27,7 +27,7 @@ Ref<Toggle> audioToggle(const std::string& stem, AudioSwitch state, std::functio
 
 void TitleScene::openPopup(PopState state, Ref<Node> popup) {
     m_PopState = state;
-    m_PopLayer->add(std::move(popup));
+    m_PopLayer->add(shaded(std::move(popup)));
     SoundManager::PlaySound(SOUND_BUTTON);
 }
 
@@ -71,6 +71,7 @@ void TitleScene::LoadOption() {
     frame->position = m_VisibleSize.centre();
     frame->setScale(ART_SCALE);
 
+    frame->add(sprite(localised("5etc/text_options.png")), {.at = {0, OPTION_ROW}, .anchor = anchor::TopLeft});
     const Ref<Menu> buttons = frame->add(menu());
     buttons->add(pushButton("5etc/b_x", [this] { Close_Pop(); }), corner({358, 196}));
     buttons->add(pushButton("5etc/b_save", CloudSave), corner({18, OPTION_ROW}));

@@ -119,11 +119,11 @@ void QuestPopup::LoadAlarm(int slot) {
     setBoxButtonsEnabled(false);
 
     const YesNoPopup::Question question{"5etc/text_agree.png", 84};
-    const auto alarm = add(std::make_shared<YesNoPopup>(
-        question, [this, slot] { doSkipQuest(slot); }, m_Host.closePop));
+    const auto alarm = std::make_shared<YesNoPopup>(
+        question, [this, slot] { doSkipQuest(slot); }, m_Host.closePop);
     alarm->yesButton().setEnabled(canPaySkip());
     alarm->add(numberLabel(veskText(SKIP_PRICE)), {.at = {180, 140}, .anchor = anchor::Bottom});
-    m_Alarm = alarm;
+    m_Alarm = add(shaded(alarm));
 }
 
 void QuestPopup::doSkipQuest(int slot) {

@@ -30,6 +30,13 @@ void addBackdrop(Node& parent) {
     parent.add(sprite("1main/mainbg.png"), art(visibleSize().centre()));
 }
 
+Ref<Node> shaded(Ref<Node> popup) {
+    const Ref<Node> both = layer();
+    both->add(sprite("5etc/blackbg.png"), art(both->size().centre()));
+    both->add(std::move(popup));
+    return both;
+}
+
 void addBackButton(Menu& buttons, std::function<void()> onTap) {
     buttons.add(pushButton(localised("2chselect/b_back"), std::move(onTap)), art({8, 0}, anchor::BottomLeft));
 }

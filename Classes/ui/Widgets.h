@@ -35,6 +35,8 @@ std::string arenaImage(int arena);
 
 /// Fills the screen with the menus' backdrop. Add it before what stands on it.
 void addBackdrop(engine::Node& parent);
+/// A layer with the popup on a shade that dims the screen behind it. The shade takes no touches.
+engine::Ref<engine::Node> shaded(engine::Ref<engine::Node> popup);
 /// The way back, in the bottom left corner of the screen.
 void addBackButton(engine::Menu& buttons, std::function<void()> onTap);
 

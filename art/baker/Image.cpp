@@ -33,6 +33,8 @@ Surface draw(const std::string& svg, int width, int height) {
 
 /// On the quantiser's scale of 0 to 100.
 constexpr int LowestPaletteQuality = 88;
+/// For a picture that is opaque all over: a wide sky shows bands long before a figure does.
+constexpr int LowestBackdropQuality = 96;
 constexpr float Dithering = 0.5F;
 
 struct Indexed {
@@ -40,10 +42,10 @@ struct Indexed {
     std::vector<std::uint8_t> indices;
 };
 
-std::optional<Indexed> quantise(const void* pixels, int width, int height) {
+std::optional<Indexed> quantise(const void* pixels, int width, int height, int lowestQuality) {
     omp_set_num_threads(1); // With threads of its own, the quantiser's sums would vary from run to run.
     const Owned<liq_attr> settings(liq_attr_create(), liq_attr_destroy);
-    liq_set_quality(settings.get(), LowestPaletteQuality, 100);
+    liq_set_quality(settings.get(), lowestQuality, 100);
     const Owned<liq_image> image(liq_image_create_rgba(settings.get(), pixels, width, height, 0), liq_image_destroy);
     liq_result* found = nullptr;
     if (liq_image_quantize(image.get(), settings.get(), &found) != LIQ_OK)
@@ -100,7 +102,9 @@ void Image::save(const fs::path& file) const {
     png.version = PNG_IMAGE_VERSION;
     png.width = m_width;
     png.height = m_height;
-    const auto indexed = quantise(m_pixels.data(), m_width, m_height);
+    const bool backdrop = std::ranges::all_of(m_pixels, [](Pixel pixel) { return pixel.alpha == 255; });
+    const auto indexed =
+        quantise(m_pixels.data(), m_width, m_height, backdrop ? LowestBackdropQuality : LowestPaletteQuality);
     png.format = indexed ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
     png.colormap_entries = indexed ? indexed->palette.count : 0;
     const void* data = indexed ? static_cast<const void*>(indexed->indices.data()) : m_pixels.data();
