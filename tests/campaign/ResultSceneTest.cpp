@@ -176,7 +176,10 @@ TEST(Result, ANumberOfAnyLengthFollowsTheTitlesWord) {
         EXPECT_EQ(number(game), c.number);
         const auto title = game.find(fmt::format("5etc/intt_{}.png", c.title));
         ASSERT_TRUE(title);
-        EXPECT_FLOAT_EQ(glyphs(game).begin()->first, title->bounds().origin.x + c.wordWidth);
+        // A "1" is narrower than the room kept for it, so the number may start a little later, but never on the word.
+        const float gap = glyphs(game).begin()->first - (title->bounds().origin.x + c.wordWidth);
+        EXPECT_GE(gap, 0);
+        EXPECT_LT(gap, 40);
     }
 }
 
