@@ -58,7 +58,7 @@ struct Campaign {
 
 /// Draws the first frame of every screen, and often enough in between to load all but the most fleeting images.
 Campaign playCampaignDrawn() {
-    constexpr int StepsPerFrame = 24;
+    constexpr int StepsPerFrame = 47;
     Campaign result;
     WindowedGame game;
     game.present();

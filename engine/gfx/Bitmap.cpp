@@ -7,8 +7,12 @@
 namespace engine {
 namespace {
 
-constexpr Uint32 Format = SDL_PIXELFORMAT_ARGB8888;
-constexpr int PixelBytes = 4;
+/// Lends SDL the bitmap's own pixels.
+OwnedSurface surfaceOver(const Bitmap& bitmap) {
+    return OwnedSurface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(bitmap.pixels.data()),
+                                                           bitmap.width, bitmap.height, 32, bitmap.width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888));
+}
 
 /// Closes the stream, which may be null.
 Bitmap readImage(SDL_RWops* stream) {
@@ -33,18 +37,14 @@ Bitmap Bitmap::decode(std::string_view bytes) {
 Bitmap Bitmap::copyOf(SDL_Surface* surface) {
     if (!surface)
         return {};
-    if (surface->format->palette || (SDL_HasColorKey(surface) && surface->format->format != Format))
-        return copyOf(OwnedSurface(SDL_ConvertSurfaceFormat(surface, Format, 0)).get());
     Bitmap bitmap(surface->w, surface->h);
-    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch, Format,
-                      bitmap.pixels.data(), bitmap.width * PixelBytes);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface, nullptr, surfaceOver(bitmap).get(), nullptr);
     return bitmap;
 }
 
 bool Bitmap::savePng(const std::string& file) const {
-    // SDL only reads these pixels.
-    auto* data = const_cast<std::uint32_t*>(pixels.data());
-    const OwnedSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(data, width, height, 32, width * PixelBytes, Format));
+    const OwnedSurface surface = surfaceOver(*this);
     return !empty() && surface && IMG_SavePNG(surface.get(), file.c_str()) == 0;
 }
 

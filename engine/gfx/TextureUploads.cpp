@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -53,60 +51,47 @@ void bleedEdges(Bitmap& bitmap, const SDL_Rect& part) {
     }
 }
 
-struct Decoded {
-    const Texture* texture = nullptr;
-    TextureUploads::Upload* upload = nullptr;
-    Bitmap bitmap{};
+Bitmap decode(const std::function<Bitmap()>& pixels, TextureUploads::Upload& upload) {
+    Bitmap bitmap = pixels();
+    upload.size = {bitmap.width, bitmap.height};
+    upload.kept = inkedPart(bitmap);
+    upload.opaque = std::ranges::all_of(bitmap.pixels, [](std::uint32_t pixel) { return pixel >= AlphaBits; });
+    if (!upload.opaque)
+        bleedEdges(bitmap, upload.kept);
+    return bitmap;
+}
 
-    void decode() {
-        bitmap = texture->pixels();
-        upload->size = {bitmap.width, bitmap.height};
-        upload->kept = inkedPart(bitmap);
-        upload->opaque = std::ranges::all_of(bitmap.pixels, [](std::uint32_t pixel) { return pixel >= AlphaBits; });
-        if (!upload->opaque)
-            bleedEdges(bitmap, upload->kept);
-    }
-
-    void sendTo(SDL_Renderer& renderer) {
-        const SDL_Rect& kept = upload->kept;
-        if (SDL_RectEmpty(&kept))
-            return;
-        upload->handle.reset(
-            SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.w, kept.h));
-        SDL_UpdateTexture(upload->handle.get(), nullptr, &bitmap.at(kept.x, kept.y), bitmap.width * 4);
-        bitmap = {};
-    }
-};
-
-void decodeAll(std::vector<Decoded>& images) {
-    constexpr std::size_t MostThreads = 4;
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < images.size(); i = next++)
-            images[i].decode();
-    };
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < std::min(images.size(), MostThreads); ++i)
-        threads.emplace_back(work);
-    work();
+bool isWorthAThread(const Texture& texture) {
+    return texture.size.width * texture.size.height >= 100 * 100;
 }
 
 } // namespace
 
-void TextureUploads::prepare(SDL_Renderer& renderer, const Canvas& canvas) {
+void TextureUploads::prepare(const Canvas& canvas) {
     std::erase_if(m_entries, [](const auto& entry) { return entry.second.texture.expired(); });
 
-    std::vector<Decoded> fresh;
     for (const Quad& quad : canvas.quads) {
-        if (quad.texture && !m_entries.contains(quad.texture.get())) {
-            Entry& entry = m_entries[quad.texture.get()];
-            entry.texture = quad.texture;
-            fresh.push_back({quad.texture.get(), &entry.upload});
-        }
+        if (!quad.texture || m_entries.contains(quad.texture.get()))
+            continue;
+        Entry& entry = m_entries[quad.texture.get()];
+        entry.texture = quad.texture;
+        entry.decoding = std::async(isWorthAThread(*quad.texture) ? std::launch::async : std::launch::deferred, decode,
+                                    quad.texture->pixels, std::ref(entry.upload));
     }
-    decodeAll(fresh);
-    for (Decoded& image : fresh)
-        image.sendTo(renderer);
+}
+
+const TextureUploads::Upload& TextureUploads::of(const Texture& texture, SDL_Renderer& renderer) {
+    Entry& entry = m_entries.at(&texture);
+    if (!entry.decoding.valid())
+        return entry.upload;
+
+    Bitmap bitmap = entry.decoding.get();
+    if (const SDL_Rect& kept = entry.upload.kept; !SDL_RectEmpty(&kept)) {
+        entry.upload.handle.reset(
+            SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.w, kept.h));
+        SDL_UpdateTexture(entry.upload.handle.get(), nullptr, &bitmap.at(kept.x, kept.y), bitmap.width * 4);
+    }
+    return entry.upload;
 }
 
 } // namespace engine

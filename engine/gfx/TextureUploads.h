@@ -3,11 +3,12 @@
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Sdl.h"
 
+#include <future>
 #include <unordered_map>
 
 namespace engine {
 
-/// A renderer's copies of the textures that it has drawn. Each lasts as long as its texture does.
+/// A renderer's copies of the textures that frames have held. Each lasts as long as its texture does.
 class TextureUploads {
 public:
     struct Upload {
@@ -19,15 +20,18 @@ public:
         bool opaque = false;
     };
 
-    /// Decodes what the frame shows for the first time, side by side, and forgets the textures that are gone.
-    void prepare(SDL_Renderer& renderer, const Canvas& canvas);
-    /// Only for a texture of the frame that was prepared last.
-    const Upload& of(const Texture& texture) const { return m_entries.at(&texture).upload; }
+    /// Forgets the textures that are gone and starts decoding the frame's new ones, side by side. What is still out of
+    /// sight thus gets ready while the game goes on.
+    void prepare(const Canvas& canvas);
+    /// Waits for a texture of the frame that was prepared last.
+    const Upload& of(const Texture& texture, SDL_Renderer& renderer);
 
 private:
     struct Entry {
         std::weak_ptr<const Texture> texture;
         Upload upload;
+        /// Fills in all of `upload` but its handle, so it comes last and is the first to go.
+        std::future<Bitmap> decoding;
     };
 
     std::unordered_map<const Texture*, Entry> m_entries;

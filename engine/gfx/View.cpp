@@ -2,8 +2,11 @@
 
 #include "engine/gfx/TextureUploads.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace engine {
@@ -22,10 +25,24 @@ SDL_FRect toSdl(const Rect& rect) {
     return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
 }
 
+bool isOnScreen(const Quad& quad, Size screen) {
+    const Rect& box = quad.target;
+    return quad.rotation != 0 ||
+           (box.right() > 0 && box.top() > 0 && box.origin.x < screen.width && box.origin.y < screen.height);
+}
+
+/// The quads from the last solid fill of the whole screen on.
+std::span<const Quad> uncovered(const Canvas& canvas) {
+    const auto cover = std::find_if(canvas.quads.rbegin(), canvas.quads.rend(), [&](const Quad& quad) {
+        return !quad.texture && !quad.clip && quad.opacity >= 1 && quad.target == Rect{{}, canvas.size};
+    });
+    return {cover == canvas.quads.rend() ? canvas.quads.begin() : std::prev(cover.base()), canvas.quads.end()};
+}
+
 /// Draws the quads of one frame. SDL counts pixels from the top left.
 class Painter {
 public:
-    Painter(SDL_Renderer& renderer, const TextureUploads& uploads, const Canvas& canvas)
+    Painter(SDL_Renderer& renderer, TextureUploads& uploads, const Canvas& canvas)
         : m_renderer(&renderer), m_uploads(uploads), m_canvas(canvas) {}
 
     void paint(const Quad& quad) {
@@ -57,7 +74,7 @@ private:
     }
 
     void paintImage(const Quad& quad, const SDL_FRect& box, Uint8 alpha) {
-        const TextureUploads::Upload& image = m_uploads.of(*quad.texture);
+        const TextureUploads::Upload& image = m_uploads.of(*quad.texture, *m_renderer);
         const Transform toTexels{{static_cast<float>(image.size.x), static_cast<float>(image.size.y)}, {}};
         const Rect fromTop{{quad.source.origin.x, 1 - quad.source.top()}, quad.source.size};
         const SDL_Rect wanted = wholePixels(toSdl(toTexels.apply(fromTop)));
@@ -96,7 +113,7 @@ private:
     }
 
     SDL_Renderer* m_renderer;
-    const TextureUploads& m_uploads;
+    TextureUploads& m_uploads;
     const Canvas& m_canvas;
 };
 
@@ -133,6 +150,10 @@ struct View::Backend {
 
 View::View(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __GLIBC__
+    // Left alone, the allocator learns to keep image-sized blocks, and the process stays some 40 MB larger.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 View::~View() = default;
@@ -200,15 +221,17 @@ Vec2 View::toScreen(Vec2 pointer, Size screen) const {
 
 void View::draw(const Canvas& canvas) {
     SDL_Renderer& renderer = m_backend->ready();
-    m_backend->uploads.prepare(renderer, canvas);
+    m_backend->uploads.prepare(canvas);
 
     const SDL_Rect area = wholePixels(toSdl(fit(canvas.size)));
     SDL_RenderSetViewport(&renderer, &area);
     SDL_SetRenderDrawColor(&renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(&renderer);
     Painter painter(renderer, m_backend->uploads, canvas);
-    for (const Quad& quad : canvas.quads)
-        painter.paint(quad);
+    for (const Quad& quad : uncovered(canvas)) {
+        if (isOnScreen(quad, canvas.size))
+            painter.paint(quad);
+    }
     painter.clipTo(std::nullopt);
 }
 
