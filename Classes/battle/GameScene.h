@@ -106,7 +106,9 @@ private:
     void createHand(Side side);
     void createSkillButton(Side side, SkillId skill, int fullCooldown);
     void flipIn(Side side);
-    void fx_cardcreate(Side side, std::size_t index);
+    void fx_cardcreate(std::size_t index) { turnFaceUp(SIDE_PLAYER, index); }
+    void fx_e_cardcreate(std::size_t index);
+    void turnFaceUp(Side side, std::size_t index);
     void fx_cardcreate2(DealMode mode);
     void uncoverHand(Side side);
     void redraw(Side side);
@@ -122,9 +124,11 @@ private:
     std::optional<std::size_t> chooseEnemySkill();
     void EnemyDECSelect(std::optional<std::size_t> skillSlot);
     void countDownSkills();
-    engine::Vec2 takeFromHand(HandCard& card);
-    void SelectEffect(engine::Vec2 from, engine::Vec2 to, const std::function<void()>& land);
-    void starTrail(engine::Vec2 from, engine::Vec2 to, const std::function<void()>& land = {});
+    static engine::Vec2 DeleteSelect(HandCard& card);
+    void SelectEffect(engine::Vec2 from, CardKind kind);
+    void e_SelectEffect(engine::Vec2 from);
+    void sendToSlot(Side side, engine::Vec2 from, const std::function<void()>& land);
+    void Changefx(engine::Vec2 from, engine::Vec2 to, const std::function<void()>& land = {});
     void Changefx2(int place, CardKind kind);
     void e_Changefx2(int place);
     void showPlayedCard(Side side, int place);
@@ -143,7 +147,9 @@ private:
     void PreBattle();
     void Battle();
     void flashCards(std::optional<Side> winner);
-    void CardFX(Side side, bool won);
+    void CardFX(bool won);
+    void EnemyCardFX(bool won) { flashCard(SIDE_ENEMY, won); }
+    void flashCard(Side side, bool won);
     void Next();
     void ReBattle();
 
@@ -157,7 +163,10 @@ private:
     void SKLAni(Side side);
     void strike(Side side, const std::vector<FighterSprite::Frame>& frames, float launchAfter);
     void createFX(Side side);
-    void GameTick(Side side, engine::Sprite& projectile);
+    void GameTick(engine::Sprite& projectile, float seconds);
+    void EnemyGameTick(engine::Sprite& projectile, float seconds);
+    bool testContact(Side side, engine::Sprite& projectile);
+    static void DelaySound();
     void DefaultPlayerAni() { m_Sides[SIDE_PLAYER].body->breathe(); }
     void DefaultEnemyAni() { m_Sides[SIDE_ENEMY].body->breathe(); }
 
@@ -169,7 +178,9 @@ private:
     void startFollowUps(Side striker);
     void hurt(Side side, float damage);
     void DisplayDMG(Side side, float damage);
-    void DisplayCombo(Side side);
+    void DisplayCombo();
+    void EnemyDisplayCombo() { showCombo(SIDE_ENEMY); }
+    void showCombo(Side side);
     void HitEffect(int amplitude);
     void createMeteo();
     void checkMeteo(engine::Vec2 impact);

@@ -102,6 +102,7 @@ void GameScene::createSkillButton(Side side, SkillId skill, int fullCooldown) {
 
 /// Puts a back in place of each card and turns them over, from the middle of the table outwards.
 void GameScene::flipIn(Side side) {
+    const auto turnOver = side == SIDE_PLAYER ? &GameScene::fx_cardcreate : &GameScene::fx_e_cardcreate;
     std::vector<HandCard>& hand = m_Sides[side].hand;
     for (std::size_t turn = 0; turn < hand.size(); ++turn) {
         const std::size_t index = side == SIDE_PLAYER ? hand.size() - 1 - turn : turn;
@@ -110,17 +111,20 @@ void GameScene::flipIn(Side side) {
         card.back = m_HandTable->add(sprite("4ingame/b_back.png"), {.at = card.face->position + CARD_MIDDLE, .z = 2});
         card.back->run(sequence(wait(FIRST_FLIP_SECONDS + FLIP_STAGGER_SECONDS * static_cast<float>(turn)),
                                 scaleTo(HALF_FLIP_SECONDS, EDGE_ON),
-                                call([this, side, index] { fx_cardcreate(side, index); }),
+                                call([this, turnOver, index] { (this->*turnOver)(index); }),
                                 scaleTo(HALF_FLIP_SECONDS, 1)));
     }
 }
 
+void GameScene::fx_e_cardcreate(std::size_t index) {
+    turnFaceUp(SIDE_ENEMY, index);
+    log::debug("{}", statText(m_Enemy, m_Sides[SIDE_ENEMY].hand.at(index).kind));
+}
+
 /// The middle of a flip, when the card is edge on.
-void GameScene::fx_cardcreate(Side side, std::size_t index) {
+void GameScene::turnFaceUp(Side side, std::size_t index) {
     const HandCard& card = m_Sides[side].hand.at(index);
     showFace(*card.back, fighter(side), card.kind);
-    if (side == SIDE_ENEMY)
-        log::debug("{}", statText(m_Enemy, card.kind));
 }
 
 /// The end of a deal.

@@ -29,13 +29,12 @@ CardKind effectiveKind(const Stance& stance) {
 
 /// The time for a card that has won or tied to strike, and for its target to recover.
 float strikeSeconds(CardKind kind, bool tied) {
-    constexpr float ATTACK = frameTime(FRAME_ATTACK_0, FRAME_ATTACK_1);
-    constexpr float TAIL = frameTime(FRAME_IDLE, FRAME_FLIGHT, FRAME_HIT_0, FRAME_HIT_1);
     if (kind == CARD_ATK)
-        return ATTACK + TAIL;
+        return ATTACK_WIND_UP + STRIKE_AFTERMATH;
     if (kind == CARD_MAG)
-        return frameTime(FRAME_MAGIC_0, FRAME_MAGIC_1) + TAIL;
-    return frameTime(FRAME_GUARD) + (tied ? ATTACK : frameTime(FRAME_GUARD_STRIKE_0, FRAME_GUARD_STRIKE_1)) + TAIL;
+        return MAGIC_WIND_UP + STRIKE_AFTERMATH;
+    const float answer = tied ? ATTACK_WIND_UP : frameTime(FRAME_GUARD_STRIKE_0, FRAME_GUARD_STRIKE_1);
+    return frameTime(FRAME_GUARD) + answer + STRIKE_AFTERMATH;
 }
 
 /// A won exchange leaves time for the loser's strike-back or the winner's second strike.
@@ -118,17 +117,18 @@ void GameScene::flashCards(std::optional<Side> winner) {
         spared = effectiveKind(loser) == CARD_ATK && loser.fighter.getType() == RANGER;
     }
 
-    for (const Side side : BOTH_SIDES) {
-        const bool won = winner != opposite(side) || spared;
-        const bool late = winner == side && !(spared && side == SIDE_ENEMY);
-        after(late ? LATE_FLASH_SECONDS : EARLY_FLASH_SECONDS, [this, side, won] { CardFX(side, won); });
-    }
+    const bool playerWon = winner == SIDE_PLAYER;
+    const bool enemyWon = winner == SIDE_ENEMY && !spared;
+    after(playerWon ? LATE_FLASH_SECONDS : EARLY_FLASH_SECONDS, [=, this] { CardFX(!enemyWon); });
+    after(enemyWon ? LATE_FLASH_SECONDS : EARLY_FLASH_SECONDS, [=, this] { EnemyCardFX(!playerWon || spared); });
 }
 
-void GameScene::CardFX(Side side, bool won) {
-    if (side == SIDE_PLAYER)
-        SoundManager::PlaySound(SOUND_MATCH);
+void GameScene::CardFX(bool won) {
+    SoundManager::PlaySound(SOUND_MATCH);
+    flashCard(SIDE_PLAYER, won);
+}
 
+void GameScene::flashCard(Side side, bool won) {
     Sprite& card = *m_Sides[side].slots.at(m_CardIndex);
     if (!won)
         card.setImage(cardImages(stance(side).card).beaten);

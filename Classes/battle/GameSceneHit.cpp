@@ -55,7 +55,7 @@ void GameScene::takeHit(Side side) {
     for (const HitModifier& modifier : hit.modifiers)
         SkillEffect(side, modifier.strikers ? BANNER_VICTIM : BANNER_OWNER, modifier.skill, modifier.level);
     if (striker.card != struck.card)
-        DisplayCombo(strikerSide);
+        strikerSide == SIDE_PLAYER ? DisplayCombo() : EnemyDisplayCombo();
 
     if (striker.skill == SKILL_SURPRISE) {
         SkillEffect(strikerSide, BANNER_OWNER, SKILL_SURPRISE);
@@ -112,8 +112,14 @@ void GameScene::DisplayDMG(Side side, float damage) {
     number->run(sequence(together(moveBy(0.5F, {0, 100}), sequence(wait(0.25F), fadeOut(0.25F))), removeSelf()));
 }
 
+void GameScene::DisplayCombo() {
+    showCombo(SIDE_PLAYER);
+    if (const int combo = m_Sides[SIDE_PLAYER].combo; combo == 2 || combo == 3)
+        checkQuest(combo == 2 ? QuestEvent::Combo2 : QuestEvent::Combo3);
+}
+
 /// Announces the strikes that the side landed in a row before this one.
-void GameScene::DisplayCombo(Side side) {
+void GameScene::showCombo(Side side) {
     const int combo = m_Sides[side].combo;
     if (combo == 0)
         return;
@@ -128,9 +134,6 @@ void GameScene::DisplayCombo(Side side) {
     const auto flash = addPart("4ingame/fx_combo.png", COMBO_HEIGHT, 3);
     flash->setScale(0);
     flash->run(sequence(scaleTo(0.04F, ART_SCALE), wait(0.04F), scaleTo(0.4F, 0), removeSelf()));
-
-    if (side == SIDE_PLAYER && (combo == 2 || combo == 3))
-        checkQuest(combo == 2 ? QuestEvent::Combo2 : QuestEvent::Combo3);
 }
 
 /// Shakes the field up and down. It replaces a shake under way and ends at the field's rest, wherever it began.
@@ -138,7 +141,8 @@ void GameScene::HitEffect(int amplitude) {
     std::vector<Action> swings;
     for (int reach = amplitude; reach >= 0; reach -= SHAKE_DECAY) {
         const int offset = swings.size() % 2 == 0 ? reach : -reach;
-        log::debug("hit y : {}", offset);
+        if (!swings.empty())
+            log::debug("hit y : {}", offset);
         swings.push_back(moveTo(SWING_SECONDS, FIELD_LOWERED + Vec2{0, static_cast<float>(offset)}));
     }
     log::debug("End");

@@ -42,8 +42,8 @@ void GameScene::SelectCard(CardKind kind, std::size_t slot) {
 
     SideState& player = m_Sides[SIDE_PLAYER];
     const bool shield = kind == CARD_SKL;
-    const Vec2 from = shield ? player.skillButtons.at(slot)->position : takeFromHand(player.hand.at(slot));
-    SelectEffect(from, player.slots.at(place)->position, [this, place, kind] { Changefx2(place, kind); });
+    const Vec2 from = shield ? player.skillButtons.at(slot)->position : DeleteSelect(player.hand.at(slot));
+    SelectEffect(from, kind);
     if (shield)
         log::debug("GUARD");
     else
@@ -71,11 +71,8 @@ std::optional<std::size_t> GameScene::chooseEnemySkill() {
 void GameScene::EnemyDECSelect(std::optional<std::size_t> skillSlot) {
     SideState& enemy = m_Sides[SIDE_ENEMY];
     const int place = m_PlacedCount;
-    const Vec2 target = enemy.slots.at(place)->position;
-    const auto land = [this, place] { e_Changefx2(place); };
-
     if (skillSlot)
-        SelectEffect(enemy.skillButtons.at(*skillSlot)->position, target, land);
+        e_SelectEffect(enemy.skillButtons.at(*skillSlot)->position);
 
     // Ultimate Shield and Reload have filled the position already.
     if (m_Enemy.m_CardSlot.at(place) != CARD_NONE)
@@ -86,7 +83,7 @@ void GameScene::EnemyDECSelect(std::optional<std::size_t> skillSlot) {
     const auto card = std::ranges::find_if(
         enemy.hand, [kind](const HandCard& held) { return held.kind == kind && held.face->visible; });
     if (card != enemy.hand.end())
-        SelectEffect(takeFromHand(*card), target, land);
+        e_SelectEffect(DeleteSelect(*card));
 }
 
 void GameScene::countDownSkills() {
@@ -100,22 +97,31 @@ void GameScene::countDownSkills() {
 }
 
 /// Lets the card vanish under its flash, and answers where its foot is on the screen.
-Vec2 GameScene::takeFromHand(HandCard& card) {
+Vec2 GameScene::DeleteSelect(HandCard& card) {
     card.face->run(sequence(wait(FLASH_SECONDS), hide()));
     card.removeGlow();
     return card.face->position * ART_SCALE;
 }
 
-/// A flash on the card or button whose foot is at `from`, which turns into stars that fly to a slot.
-void GameScene::SelectEffect(Vec2 from, Vec2 to, const std::function<void()>& land) {
+void GameScene::SelectEffect(Vec2 from, CardKind kind) {
+    sendToSlot(SIDE_PLAYER, from, [this, place = m_PlacedCount, kind] { Changefx2(place, kind); });
+}
+
+void GameScene::e_SelectEffect(Vec2 from) {
+    sendToSlot(SIDE_ENEMY, from, [this, place = m_PlacedCount] { e_Changefx2(place); });
+}
+
+/// A flash on the card or button whose foot is at `from`, which turns into stars that fly to the side's next slot.
+void GameScene::sendToSlot(Side side, Vec2 from, const std::function<void()>& land) {
+    const Vec2 to = m_Sides[side].slots.at(m_PlacedCount)->position;
     const Vec2 middle = from + FLASH_OFFSET;
     const auto flash = m_HandLayer->add(sprite("4ingame/inb_bright.png"), art(middle, anchor::Centre, 2));
     flash->opacity = 0;
-    flash->run(sequence(fadeIn(FLASH_SECONDS), call([=, this] { starTrail(middle, to, land); }), removeSelf()));
+    flash->run(sequence(fadeIn(FLASH_SECONDS), call([=, this] { Changefx(middle, to, land); }), removeSelf()));
 }
 
-/// `land` is called when the first star arrives.
-void GameScene::starTrail(Vec2 from, Vec2 to, const std::function<void()>& land) {
+/// A trail of stars. `land` is called when the first one arrives.
+void GameScene::Changefx(Vec2 from, Vec2 to, const std::function<void()>& land) {
     for (std::size_t index = 0; index < STAR_SCALES.size(); ++index) {
         std::vector<Action> flight{wait(STAR_STAGGER_SECONDS * static_cast<float>(index)),
                                    together(moveTo(STAR_FLIGHT_SECONDS, to), rotateBy(STAR_FLIGHT_SECONDS, -180))};

@@ -18,8 +18,6 @@ constexpr float VICTIM_BANNER_HEIGHT = 220;
 constexpr float BANNER_FONT_SIZE = 20;
 
 constexpr float SKILL_POSE_SECONDS = frameTime(FRAME_SKILL_0, FRAME_SKILL_1, FRAME_IDLE);
-constexpr float SURPRISE_SECONDS =
-    frameTime(FRAME_ATTACK_0, FRAME_ATTACK_1, FRAME_FLIGHT, FRAME_HIT_0, FRAME_HIT_1, FRAME_IDLE);
 
 /// What plays around a fighter that strikes the skill pose.
 struct Aura {
@@ -96,7 +94,7 @@ void GameScene::UseSkill(Side side, std::size_t slot) {
 /// Stars fly from the button to the position's skill mark, which flashes and stays.
 void GameScene::SkillSelectEff(Side side, std::size_t slot) {
     Sprite& mark = *m_Sides[side].skillMarks.at(m_PlacedCount);
-    starTrail(m_Sides[side].skillButtons.at(slot)->position, mark.position);
+    Changefx(m_Sides[side].skillButtons.at(slot)->position, mark.position);
 
     const Action appear = sequence(wait(0.1F), fadeIn(0.01F));
     const auto flash = m_BarLayer->add(sprite("4ingame/skillcard_bright.png"), art(mark.position, anchor::Centre, 2));
@@ -131,7 +129,7 @@ float GameScene::playSkillBeforeClash(Side side) {
 
     if (skill == SKILL_SURPRISE) {
         ATKAni(side);
-        return SURPRISE_SECONDS;
+        return ATTACK_WIND_UP + STRIKE_AFTERMATH;
     }
     SoundManager::PlaySound(skill == SKILL_HEAL ? SOUND_HEAL : SOUND_BUFF);
     if (skill == SKILL_COUNTER)

@@ -9,7 +9,6 @@ using namespace engine;
 namespace velmora {
 namespace {
 
-constexpr float ATTACK_WIND_UP = frameTime(FRAME_ATTACK_0, FRAME_ATTACK_1);
 constexpr float BLOCK_RECOIL = 19.2F;
 constexpr float BLOCK_SOUND_DELAY = 0.4F;
 
@@ -89,7 +88,7 @@ void GameScene::MAGAni(Side side) {
             {"magic_2", FRAME_MAGIC_2},
             {"magic_3", FRAME_MAGIC_3},
             {"idle_0", FRAME_IDLE}},
-           frameTime(FRAME_MAGIC_0, FRAME_MAGIC_1));
+           MAGIC_WIND_UP);
     SoundManager::PlaySound(magicSound(fighter(side).getType()));
 }
 
@@ -145,18 +144,28 @@ void GameScene::createFX(Side side) {
     projectile->mirrored = side == SIDE_ENEMY;
     projectile->run(together(animate(images, FLIGHT / 2), moveTo(FLIGHT, to)));
     // The tick belongs to the projectile, so it cannot outlive it.
-    projectile->everyStep([this, side, flying = projectile.get()](float seconds) {
-        log::debug("{} : {:f}", side == SIDE_PLAYER ? "GameTick" : "EnemyGametick", seconds);
-        GameTick(side, *flying);
-    });
+    const auto tick = side == SIDE_PLAYER ? &GameScene::GameTick : &GameScene::EnemyGameTick;
+    projectile->everyStep([this, tick, flying = projectile.get()](float seconds) { (this->*tick)(*flying, seconds); });
     m_Sides[side].projectile = projectile;
 }
 
-/// Turns the side's projectile into a spark once it touches the other fighter's chest.
-void GameScene::GameTick(Side side, Sprite& projectile) {
+void GameScene::GameTick(Sprite& projectile, float seconds) {
+    log::debug("GameTick : {:f}", seconds);
+    if (testContact(SIDE_PLAYER, projectile))
+        EnemyHitAni();
+}
+
+void GameScene::EnemyGameTick(Sprite& projectile, float seconds) {
+    log::debug("EnemyGametick : {:f}", seconds);
+    if (testContact(SIDE_ENEMY, projectile))
+        PlayerHitAni();
+}
+
+/// Turns the side's projectile into a spark once it touches the other fighter's chest, and answers whether it has hit.
+bool GameScene::testContact(Side side, Sprite& projectile) {
     const FighterSprite& target = *m_Sides[opposite(side)].body;
     if (!projectile.bounds().contains(target.above(CHEST_HEIGHT)))
-        return;
+        return false;
     projectile.remove();
 
     const Stance striker = stance(side);
@@ -171,11 +180,12 @@ void GameScene::GameTick(Side side, Sprite& projectile) {
         removeSelf()));
 
     if (contact.blocked)
-        after(BLOCK_SOUND_DELAY, [] { SoundManager::PlaySound(SOUND_DEFENSE); });
-    else if (side == SIDE_PLAYER)
-        EnemyHitAni();
-    else
-        PlayerHitAni();
+        after(BLOCK_SOUND_DELAY, DelaySound);
+    return !contact.blocked;
+}
+
+void GameScene::DelaySound() {
+    SoundManager::PlaySound(SOUND_DEFENSE);
 }
 
 } // namespace velmora

@@ -2,19 +2,16 @@
 
 #include "ui/Widgets.h"
 
-#include <fmt/core.h>
-
 using namespace engine;
 
 namespace velmora {
 
 SkillButton::SkillButton(SkillId skill, int level, int fullCooldown)
-    : Sprite(fmt::format("2chselect/skill{}.png", static_cast<int>(skill))), m_Skill(skill), m_Level(level),
-      m_FullCooldown(fullCooldown) {
+    : Sprite(skillImage(skill)), m_Skill(skill), m_Level(level), m_FullCooldown(fullCooldown) {
     m_CooldownCover = add(sprite("4ingame/cooldown.png"), {.at = {8, 66}, .anchor = anchor::TopLeft, .z = 1});
     m_CooldownBack = add(sprite("4ingame/img_count.png"), corner({17, 40}, 2));
     m_CooldownLabel = add(numberLabel(), {.at = {38, 22}, .anchor = anchor::Bottom, .z = 2});
-    add(sprite(fmt::format("2chselect/skill_lv{}.png", level)), corner({size().width / 2 + 18, 46}, 3));
+    add(sprite(skillLevelImage(level)), corner({size().width / 2 + 18, 46}, 3));
 }
 
 void SkillButton::showCooldown(int left) {

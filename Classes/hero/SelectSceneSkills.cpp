@@ -76,9 +76,8 @@ Ref<Node> SelectScene::createSkill(SkillBlock block, SkillId skill, int level) {
         return m_Table->add(node, {.at = BLOCK_ORIGINS.at(block) + offset, .anchor = anchoredAt, .z = Z_SKILL});
     };
     const SkillData& data = skillData(skill);
-    place(sprite(fmt::format("2chselect/skill{}.png", static_cast<int>(skill))), ICON_FOOT, anchor::Bottom);
-    Ref<Node> badge =
-        place(sprite(fmt::format("2chselect/skill_lv{}.png", level)), ICON_FOOT + BADGE_CORNER, anchor::BottomLeft);
+    place(sprite(skillImage(skill)), ICON_FOOT, anchor::Bottom);
+    Ref<Node> badge = place(sprite(skillLevelImage(level)), ICON_FOOT + BADGE_CORNER, anchor::BottomLeft);
     place(nameLabel(data.localName()), NAME_CENTRE, anchor::Centre);
     place(textLabel(TEXT_SIZE, skillExplanation(skill, level, m_Player.averageStat())), DESCRIPTION_LEFT, anchor::Left);
     place(textLabel(TEXT_SIZE, fmt::format("Cooldown {}", data.cooldownAt(level))), COOLDOWN_CORNER,

@@ -50,4 +50,10 @@ constexpr float frameTime(FrameEntry first, More... more) {
     return (g_FrameData[first] + ... + g_FrameData[more]);
 }
 
+/// From the start of a pose to the launch of its projectile.
+inline constexpr float ATTACK_WIND_UP = frameTime(FRAME_ATTACK_0, FRAME_ATTACK_1);
+inline constexpr float MAGIC_WIND_UP = frameTime(FRAME_MAGIC_0, FRAME_MAGIC_1);
+/// From the launch until the target has recovered.
+inline constexpr float STRIKE_AFTERMATH = frameTime(FRAME_IDLE, FRAME_FLIGHT, FRAME_HIT_0, FRAME_HIT_1);
+
 } // namespace velmora

@@ -26,6 +26,14 @@ std::string arenaImage(int arena) {
     return fmt::format("4ingame/battle_bg{}.png", arena);
 }
 
+std::string skillImage(int skill) {
+    return fmt::format("2chselect/skill{}.png", skill);
+}
+
+std::string skillLevelImage(int level) {
+    return fmt::format("2chselect/skill_lv{}.png", level);
+}
+
 void addBackdrop(Node& parent) {
     parent.add(sprite("1main/mainbg.png"), art(visibleSize().centre()));
 }

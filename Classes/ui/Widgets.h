@@ -32,6 +32,9 @@ std::string localised(const std::string& path);
 std::string heroImage(int hero, const char* pose = "idle_0");
 /// The picture of battle background 1-5.
 std::string arenaImage(int arena);
+/// The icon of a skill, and the badge of its level.
+std::string skillImage(int skill);
+std::string skillLevelImage(int level);
 
 /// Fills the screen with the menus' backdrop. Add it before what stands on it.
 void addBackdrop(engine::Node& parent);
