@@ -19,7 +19,7 @@ constexpr int METEOR_SHAKE = 96;
 constexpr int SHAKE_DECAY = 6;
 constexpr float SWING_SECONDS = 0.01F;
 
-constexpr Color COLOR_DAMAGE{255, 0, 0};
+constexpr Color COLOR_DAMAGE{255, 72, 60};
 constexpr float COMBO_HEIGHT = 352;
 constexpr int LAST_COMBO_DIGIT = 9;
 
@@ -106,8 +106,8 @@ void GameScene::hurt(Side side, float damage) {
 }
 
 void GameScene::DisplayDMG(Side side, float damage) {
-    const auto number = m_BattleLayer->add(numberLabel(fmt::format("{:3.0f}", damage)),
-                                           {.at = m_Sides[side].body->above(HEAD_HEIGHT), .scale = 3, .z = 3});
+    const auto number = m_Sides[side].overhead->add(numberLabel(fmt::format("{:3.0f}", damage)),
+                                                    {.at = m_Sides[side].body->above(HEAD_HEIGHT), .scale = 3, .z = 3});
     number->color = COLOR_DAMAGE;
     number->run(sequence(together(moveBy(0.5F, {0, 100}), sequence(wait(0.25F), fadeOut(0.25F))), removeSelf()));
 }
@@ -125,7 +125,7 @@ void GameScene::showCombo(Side side) {
         return;
 
     const auto addPart = [&](const std::string& image, float height, int z) {
-        return m_BattleLayer->add(sprite(image), art(m_Sides[side].body->above(height), anchor::Bottom, z));
+        return m_Sides[side].overhead->add(sprite(image), art(m_Sides[side].body->above(height), anchor::Bottom, z));
     };
     const Action linger = sequence(wait(0.6F), fadeOut(0.6F), removeSelf());
     const std::string count = combo > LAST_COMBO_DIGIT ? "max" : std::to_string(combo);

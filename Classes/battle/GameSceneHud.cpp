@@ -16,7 +16,11 @@ constexpr float GROUND_BELOW_CENTRE = 192;
 constexpr float FIGHTER_INSET = 320;
 constexpr float BOSS_SCALE = 2.4F;
 
+/// The arena is not as tall as the screen. This lies below it and, upside down, above the bar.
+constexpr const char* IMAGE_BORDER = "4ingame/battle_border.png";
+
 constexpr float BAR_HEIGHT = 248;
+constexpr float FIGURES_INSET = 12;
 constexpr float SLOT_SPACING = 128;
 constexpr Color COLOR_WIN_COUNT{76, 166, 255};
 constexpr float HP_FILL_SECONDS = 1;
@@ -48,14 +52,18 @@ void GameScene::CreateBG() {
     m_BattleLayer->removeChildren();
     const float ground = m_VisibleSize.height / 2 - GROUND_BELOW_CENTRE;
     m_BattleLayer->add(sprite(arenaImage(BattleMapType)), art({0, ground}, anchor::BottomLeft));
+    m_BattleLayer->add(sprite(IMAGE_BORDER), art({0, ground}, anchor::TopLeft));
 
     for (const Side side : BOTH_SIDES) {
         const Vec2 home = fromEdge(side, FIGHTER_INSET, ground);
         const bool lastBoss = m_TeamBattle && side == SIDE_ENEMY;
         m_Sides[side].body = m_BattleLayer->add(
             std::make_shared<FighterSprite>(side, figureName(side), home, lastBoss ? BOSS_SCALE : ART_SCALE), 1);
-        if (lastBoss)
+        m_Sides[side].overhead = m_BattleLayer->add(layer(), 3);
+        if (lastBoss) {
+            m_Sides[side].body->color = COLOR_SHADOW;
             m_BattleLayer->add(loopingSprite("fx/boss_aura"), art(home, anchor::Bottom));
+        }
     }
     DefaultPlayerAni();
     DefaultEnemyAni();
@@ -65,9 +73,13 @@ void GameScene::CreateBar() {
     m_BarLayer->removeChildren();
     m_BattleBar = m_BarLayer->add(sprite("4ingame/battle_bar.png"),
                                   art({0, m_VisibleSize.height - BAR_HEIGHT}, anchor::BottomLeft));
+    const auto cornice =
+        m_BarLayer->add(sprite(IMAGE_BORDER), art({FIELD_WIDTH, m_VisibleSize.height}, anchor::TopLeft));
+    cornice->rotation = 180;
     for (const Side side : BOTH_SIDES)
         createFighterPanel(side);
     if (m_BattleType == BATTLE_SURVIVAL) {
+        m_BattleBar->add(sprite("4ingame/battle_wins.png"), corner({0, 54}));
         const Placement place = art(m_BattleBar->position + Vec2{104, 120}, anchor::BottomLeft, 1);
         m_BarLayer->add(numberLabel(fmt::format("Win:{}", m_SurWins)), place)->color = COLOR_WIN_COUNT;
     }
@@ -83,9 +95,9 @@ void GameScene::createFighterPanel(Side side) {
         return art(fromEdge(side, inset, m_BattleBar->position.y + height), outerCorner(side), z);
     };
 
-    m_BarLayer->add(numberLabel(fmt::format(" LV.{}", fighter(side).m_Level)), atEdge(12, 168, 1));
+    m_BarLayer->add(numberLabel(fmt::format(" LV.{}", fighter(side).m_Level)), atEdge(FIGURES_INSET, 168, 1));
     m_BarLayer->add(nameImage(side), atEdge(172, 164, 1));
-    own.hpLabel = m_BarLayer->add(numberLabel(), atEdge(0, 210, 2));
+    own.hpLabel = m_BarLayer->add(numberLabel(), atEdge(FIGURES_INSET, 210, 2));
     refreshHPLabel(side);
 
     own.hpBar = m_BattleBar->add(std::make_shared<ProgressBar>("4ingame/battle_gauge.png", layout.gaugeEnd),

@@ -44,6 +44,7 @@ void GameScene::VS() {
         const auto face = backdrop->add(sprite(fmt::format("4ingame/{}_face.png", figureName(side))),
                                         {.at = FACE_START[side], .anchor = outerCorner(side), .z = 1});
         face->mirrored = side == SIDE_ENEMY;
+        face->color = m_Sides[side].body->color;
         face->run(moveBy(FACE_SECONDS, forwards(side, FACE_SLIDE), ease::sineOut));
 
         const auto name = nameBar->add(nameImage(side), art(NAME_POSITION[side], anchor::Bottom));

@@ -16,6 +16,11 @@ namespace {
 
 constexpr float VICTIM_BANNER_HEIGHT = 220;
 constexpr float BANNER_FONT_SIZE = 20;
+constexpr float BANNER_IN_SECONDS = 0.06F;
+constexpr float BANNER_HOLD_SECONDS = 1;
+constexpr float BANNER_OUT_SECONDS = 0.1F;
+/// What lifts a damage number or a combo clear of a banner over the same head.
+constexpr Vec2 ABOVE_BANNER{0, 100};
 
 constexpr float SKILL_POSE_SECONDS = frameTime(FRAME_SKILL_0, FRAME_SKILL_1, FRAME_IDLE);
 
@@ -106,14 +111,21 @@ void GameScene::SkillSelectEff(Side side, std::size_t slot) {
 void GameScene::SkillEffect(Side side, BannerStyle style, SkillId skill, int level) {
     const bool victim = style == BANNER_VICTIM;
     const Vec2 at = m_Sides[side].body->above(victim ? VICTIM_BANNER_HEIGHT : HEAD_HEIGHT);
-    const Action pop = sequence(scaleTo(0.06F, ART_SCALE, ease::elasticOut), wait(1.0F),
-                                scaleTo(0.1F, 0, ease::exponentialIn), removeSelf());
+    const Action pop = sequence(scaleTo(BANNER_IN_SECONDS, ART_SCALE, ease::elasticOut), wait(BANNER_HOLD_SECONDS),
+                                scaleTo(BANNER_OUT_SECONDS, 0, ease::exponentialIn), removeSelf());
 
     const auto burst = sprite(victim ? "4ingame/lose_skilltx.png" : "4ingame/win_skilltx.png");
     m_BattleLayer->add(burst, {.at = at, .scale = 0, .z = 5})->run(pop);
     const auto text = textLabel(BANNER_FONT_SIZE, bannerText(skill, level, victim));
     text->align = Align::Centre;
     m_BattleLayer->add(text, art(at, anchor::Centre, 6))->run(pop);
+
+    if (!victim) {
+        Node& overhead = *m_Sides[side].overhead;
+        overhead.stopActions();
+        overhead.run(sequence(moveTo(BANNER_IN_SECONDS, ABOVE_BANNER), wait(BANNER_HOLD_SECONDS),
+                              moveTo(BANNER_OUT_SECONDS, {})));
+    }
 }
 
 /// Shows the side's skill of this exchange, and answers how long the clash has to wait for it.

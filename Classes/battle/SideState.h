@@ -36,6 +36,8 @@ struct SideState {
     std::array<SkillId, FULL_SET_SIZE> skillAt{};
 
     engine::Ref<FighterSprite> body;
+    /// Holds the damage and the combo that show over the fighter's head, so that they can make way for a banner.
+    engine::Ref<engine::Node> overhead;
     engine::Ref<engine::Sprite> projectile; ///< The newest one.
 
     engine::Ref<engine::ProgressBar> hpBar;

@@ -39,10 +39,11 @@ void EventScene::createBG() {
     add(sprite(arenaImage(BattleMapType)), art({0, ground}, anchor::BottomLeft));
     m_DarkSprite = add(sprite("4ingame/battle_dark.png"), art({0, ground}, anchor::BottomLeft));
 
-    // The last boss wears the first hero's face.
-    const int opponent = m_SelectChapter == CHAPTER_COUNT ? FIRST_HERO : m_SelectChapter;
     add(sprite(heroImage(FIRST_HERO)), art({320, ground}, anchor::Bottom));
-    add(sprite(heroImage(opponent)), art({960, ground}, anchor::Bottom))->mirrored = true;
+    const bool shadow = m_SelectChapter == CHAPTER_COUNT;
+    const auto boss = add(sprite(heroImage(shadow ? FIRST_HERO : m_SelectChapter)), art({960, ground}, anchor::Bottom));
+    boss->mirrored = true;
+    boss->color = shadow ? COLOR_SHADOW : White;
 }
 
 void EventScene::createTalk(int side, int character) {

@@ -14,6 +14,8 @@ inline constexpr float ART_SCALE = 2;
 inline constexpr engine::Color COLOR_GOLD{255, 234, 127};
 /// The colour of cooldowns and gimmick names.
 inline constexpr engine::Color COLOR_SKY{128, 191, 255};
+/// The last boss is the first hero's shadow: the same pictures under this tint.
+inline constexpr engine::Color COLOR_SHADOW{128, 100, 228};
 
 /// A placement by the bottom left corner, inside a picture that is already scaled.
 constexpr engine::Placement corner(engine::Vec2 at, int z = 0) {

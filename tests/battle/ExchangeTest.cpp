@@ -195,6 +195,26 @@ TEST(Exchange, ACombosStrikesGrowAndCountForQuests) {
     EXPECT_THAT((std::array{quest_data[0].count, quest_data[1].count, quest_data[2].count}), ElementsAre(3, 3, 1));
 }
 
+TEST(Exchange, TheDamageShowsClearOfItsFightersBanner) {
+    constexpr int GRADIATER = 8;
+    Duel duel;
+    duel.setCharge(Duel::ENDLESS_HP, Duel::ENDLESS_HP);
+    ChargePlayer = GRADIATER;
+    duel.start();
+    for (int set = 0; set < 4; ++set)
+        duel.playSet(Duel::WINNING);
+    duel.hands = Duel::LOSING;
+    duel.await(GAME_STATE_PLAY);
+    duel.tap(duel.skillPoint(SIDE_PLAYER, SKILL_ARMOR));
+    duel.playSet(Duel::LOSING);
+    ASSERT_TRUE(duel.runUntil([&] { return duel.shows("4ingame/win_skilltx.png"); }));
+    duel.run(0.1F);
+
+    const auto damage = duel.findText(" 13");
+    ASSERT_TRUE(damage);
+    EXPECT_GT(damage->screenBounds().origin.y, duel.find("4ingame/win_skilltx.png")->screenBounds().top());
+}
+
 TEST(Exchange, ASetTakesItsFixedTime) {
     Duel duel;
     duel.setCharge(Duel::ENDLESS_HP, Duel::ENDLESS_HP);

@@ -144,6 +144,8 @@ TEST_F(Modes, TheLastBossKeepsItsWoundsFromHeroToHero) {
     EXPECT_EQ(findOn(SIDE_PLAYER, "character/char0_idle_0.png").size(), 1);
     EXPECT_EQ(hpText(SIDE_PLAYER), "312 / 312");
     EXPECT_EQ(hpText(SIDE_ENEMY), wounded);
+    const auto tint = [this](Side side) { return findOn(side, "character/char0_idle_0.png").at(0)->color; };
+    EXPECT_NE(tint(SIDE_ENEMY), tint(SIDE_PLAYER)) << "the shadow must not pass for the hero";
 
     playRound(WINNING);
     finish();

@@ -13,8 +13,10 @@ void expectAllAtRest(Duel& duel) {
     const engine::Node& field = *duel.find("4ingame/battle_bg1.png")->parent();
     EXPECT_NEAR(field.position.y, 0, 0.01);
     EXPECT_THAT(duel.fighterPlaces(), testing::ElementsAre(320, 960));
-    // The arena, the two fighters and the last boss's aura.
-    EXPECT_EQ(field.children().size(), m_SelectChapter == CHAPTER_COUNT ? 4 : 3);
+    // The arena and its border, the two fighters, the empty places over their heads and the last boss's aura.
+    EXPECT_EQ(field.children().size(), m_SelectChapter == CHAPTER_COUNT ? 7 : 6);
+    for (const auto& node : field.children())
+        EXPECT_THAT(node->children(), IsEmpty());
 }
 
 /// Plays with fair dice up to the result screen, and looks at the field whenever a set begins.
