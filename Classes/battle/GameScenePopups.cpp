@@ -50,7 +50,11 @@ void GameScene::GamePause() {
     m_GameState = GAME_STATE_POPUP;
     hideSkillInfo();
 
-    const auto buttons = m_PopLayer->add(sprite("5etc/popup_mini.png"), art(m_VisibleSize.centre()))->add(menu(), 1);
+    const auto frame = sprite("5etc/popup_mini.png");
+    frame->position = m_VisibleSize.centre();
+    frame->setScale(ART_SCALE);
+    m_PopLayer->add(shaded(frame));
+    const auto buttons = frame->add(menu(), 1);
     const auto addButton = [&](const std::string& stem, float y, void (GameScene::*action)()) {
         buttons->add(pushButton(localised(stem), [this, action] { (this->*action)(); }), corner({PAUSE_BUTTON_X, y}));
     };
@@ -115,8 +119,9 @@ void GameScene::LoadAlarm() {
 void GameScene::LoadContinue() {
     m_GameState = GAME_STATE_POPUP;
     const YesNoPopup::Question question{"5etc/text_revival.png", 84};
-    const auto popup = m_PopLayer->add(std::make_shared<YesNoPopup>(
-        question, [this] { ResultContinue(true); }, [this] { ResultContinue(false); }));
+    const auto popup = std::make_shared<YesNoPopup>(
+        question, [this] { ResultContinue(true); }, [this] { ResultContinue(false); });
+    m_PopLayer->add(shaded(popup));
     popup->add(numberLabel(veskText(REVIVE_PRICE)), corner({197, question.y}));
     popup->yesButton().setEnabled(canPayRevive());
 }
