@@ -73,7 +73,8 @@ void PlayerBot::playToEnding() {
 
 void PlayerBot::finishABattle() {
     const int before = m_battles;
-    playUntil(BATTLE_CAMPAIGN, [&] { return m_battles > before; });
+    const int duel = data().getSurStage();
+    playUntil(BATTLE_CAMPAIGN, [&] { return m_battles > before || data().getSurStage() > duel; });
 }
 
 void PlayerBot::playRun(BattleType mode) {

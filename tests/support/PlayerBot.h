@@ -21,7 +21,8 @@ public:
     /// These play one run, from the title hub back to it. The survival revive is taken if there are vesks for it.
     void playSurvival() { playRun(velmora::BATTLE_SURVIVAL); }
     void playCharge() { playRun(velmora::BATTLE_CHARGE); }
-    /// Plays the battle in progress, or else one of the campaign, up to its result screen, won or lost.
+    /// Plays the battle in progress, or else one of the campaign, to its end, won or lost. In survival, where a
+    /// run need never end, one duel will do.
     void finishABattle();
 
     /// The battles that it has played to their end.
