@@ -215,6 +215,23 @@ TEST(Exchange, TheDamageShowsClearOfItsFightersBanner) {
     EXPECT_GT(damage->screenBounds().origin.y, duel.find("4ingame/win_skilltx.png")->screenBounds().top());
 }
 
+TEST(Exchange, OnlyARangersAttackSurvivesAGuardingShieldCard) {
+    constexpr int RANGER = 5;
+    for (const int hero : {0, RANGER}) {
+        Duel duel;
+        duel.setCharge(Duel::ENDLESS_HP, Duel::ENDLESS_HP);
+        ChargePlayer = hero;
+        duel.start();
+        for (int set = 0; set < 3; ++set)
+            duel.playSet(Duel::TYING);
+        duel.nextTens = {1};
+        duel.playSet(Duel::LOSING);
+        duel.playFirstExchange();
+        ASSERT_TRUE(duel.shows("4ingame/card_skill.png"));
+        EXPECT_EQ(duel.shows("4ingame/card_attack_dead.png"), hero != RANGER) << hero;
+    }
+}
+
 TEST(Exchange, ASetTakesItsFixedTime) {
     Duel duel;
     duel.setCharge(Duel::ENDLESS_HP, Duel::ENDLESS_HP);
