@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ranges>
 
 namespace velmora {
 
@@ -70,7 +69,7 @@ void ResultTable::createTitle(const Settlement& settlement) {
     add(sprite(std::string(title.stem) + TITLE_SUFFIXES[places - 1]),
         {.at = {rightEdge - shift, TITLE_Y}, .anchor = anchor::BottomRight});
     float x = rightEdge + shift;
-    for (const char character : number | std::views::reverse)
+    for (const char character : std::string(number.rbegin(), number.rend()))
         x -= add(glyph(character), {.at = {x, TITLE_Y}, .anchor = anchor::BottomRight})->size().width;
 }
 

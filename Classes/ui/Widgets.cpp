@@ -67,6 +67,7 @@ Ref<Label> textLabel(float size, const std::string& text) {
 
 std::vector<std::string> frames(const std::string& stem, int count, int times) {
     std::vector<std::string> images;
+    images.reserve(count * times);
     for (int i = 0; i < count * times; ++i)
         images.push_back(stem + std::to_string(i % count + 1) + ".png");
     return images;

@@ -22,7 +22,8 @@ double numberOr(const Element& element, std::string_view attribute, double other
     return value ? toNumber(*value) : otherwise;
 }
 
-std::vector<double> numbersOr(const Element& element, std::string_view attribute, std::vector<double> otherwise) {
+std::vector<double> numbersOr(const Element& element, std::string_view attribute,
+                              const std::vector<double>& otherwise) {
     const auto* value = element.find(attribute);
     auto numbers = value ? toNumbers(*value) : otherwise;
     if (numbers.size() != otherwise.size())

@@ -138,7 +138,7 @@ private:
             return quoted;
         }
         accept('$');
-        const std::string name = word([](char c) { return isNameCharacter(c) || c == '.' || c == '#'; });
+        std::string name = word([](char c) { return isNameCharacter(c) || c == '.' || c == '#'; });
         if (name.empty())
             throw SourceError(fmt::format("a value is missing before '{}'", m_rest));
         if (name.find_first_of("#.0123456789") == 0)

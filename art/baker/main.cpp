@@ -4,14 +4,15 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <ranges>
+#include <algorithm>
+#include <span>
 
 namespace {
 
-constexpr int MostErrorsShown = 12;
+constexpr std::size_t MostErrorsShown = 12;
 
 bool printReport(const baker::BakeReport& report) {
-    for (const std::string& error : report.errors | std::views::take(MostErrorsShown))
+    for (const std::string& error : std::span(report.errors).first(std::min(report.errors.size(), MostErrorsShown)))
         fmt::print(stderr, "{}\n", error);
     fmt::print("{} pictures: {} redrawn, {} failed\n", report.pictures.size(), report.redrawn, report.errors.size());
     return report.errors.empty();

@@ -29,7 +29,7 @@ bool mayBreakBetween(wchar_t before, wchar_t after) {
            NeverStartsLine.find(after) == std::wstring_view::npos;
 }
 
-Color toColor(litehtml::web_color color) {
+Color toColor(const litehtml::web_color& color) {
     return {color.red, color.green, color.blue};
 }
 
@@ -157,7 +157,7 @@ void PagePainter::del_clip() {
         m_clips.pop_back();
 }
 
-void PagePainter::fill(const Box& box, litehtml::web_color color, Word word) {
+void PagePainter::fill(const Box& box, const litehtml::web_color& color, Word word) {
     if (color.alpha > 0 && !box.empty() && m_page.marks.size() < MaxMarks)
         m_page.marks.push_back({box, clip(), toColor(color), color.alpha / 255.0F, std::nullopt, std::move(word)});
 }

@@ -66,7 +66,7 @@ private:
     std::optional<Resource> fetchPart(const Url& url, std::size_t maxBytes);
     std::optional<std::size_t> image(const std::string& source, const char* base);
     Box clip() const;
-    void fill(const Box& box, litehtml::web_color color, Word word = {});
+    void fill(const Box& box, const litehtml::web_color& color, Word word = {});
     void tile(std::size_t image, const litehtml::background_paint& paint);
 
     Page& m_page;

@@ -12,7 +12,7 @@ class HeroTutorial : public HeroFixture {
 protected:
     engine::Ref<engine::Sprite> hand() {
         for (const char* frame : {"5etc/touch1.png", "5etc/touch2.png", "5etc/touch3.png", "5etc/touch4.png"}) {
-            if (const auto shown = find(frame))
+            if (auto shown = find(frame))
                 return shown;
         }
         return nullptr;

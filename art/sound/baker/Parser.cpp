@@ -90,7 +90,7 @@ void setAll(Owner& owner, const Words& settings) {
 std::string takeFirst(Words& words) {
     if (words.empty())
         throw std::runtime_error("the line is unfinished");
-    const std::string first = words.front();
+    std::string first = words.front();
     words.erase(words.begin());
     return first;
 }

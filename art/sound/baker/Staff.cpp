@@ -36,7 +36,7 @@ std::string cutAt(std::string& word, char mark) {
         return {};
     if (position + 1 == word.size())
         throw std::runtime_error("'" + word + "' is unfinished");
-    const std::string rest = word.substr(position + 1);
+    std::string rest = word.substr(position + 1);
     word.resize(position);
     return rest;
 }
