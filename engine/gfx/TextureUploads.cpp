@@ -1,12 +1,16 @@
 #include "engine/gfx/TextureUploads.h"
 
+#include "engine/gfx/ImageMemory.h"
+
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace engine {
 namespace {
 
 constexpr std::uint32_t AlphaBits = 0xFF000000;
+constexpr std::size_t ScreenfulOfPixels = 800'000;
 
 bool isClear(std::uint32_t pixel) {
     return (pixel & AlphaBits) == 0;
@@ -68,6 +72,9 @@ bool isWorthAThread(const Texture& texture) {
 } // namespace
 
 void TextureUploads::prepare(const Canvas& canvas) {
+    // The buffers of a screen's worth of decoding are free by the next frame.
+    if (std::exchange(m_pixelsUploaded, 0) > ScreenfulOfPixels)
+        releaseSpareMemory();
     std::erase_if(m_entries, [](const auto& entry) { return entry.second.texture.expired(); });
 
     for (const Quad& quad : canvas.quads) {
@@ -81,17 +88,28 @@ void TextureUploads::prepare(const Canvas& canvas) {
 }
 
 const TextureUploads::Upload& TextureUploads::of(const Texture& texture, SDL_Renderer& renderer) {
-    Entry& entry = m_entries.at(&texture);
-    if (!entry.decoding.valid())
-        return entry.upload;
+    using namespace std::chrono_literals;
+    Entry& wanted = m_entries.at(&texture);
+    // The wait goes into uploading the images that are ready sooner.
+    while (wanted.decoding.valid() && wanted.decoding.wait_for(1ms) == std::future_status::timeout) {
+        for (auto& [key, entry] : m_entries) {
+            if (entry.decoding.valid() && entry.decoding.wait_for(0ms) == std::future_status::ready)
+                send(entry, renderer);
+        }
+    }
+    if (wanted.decoding.valid())
+        send(wanted, renderer);
+    return wanted.upload;
+}
 
+void TextureUploads::send(Entry& entry, SDL_Renderer& renderer) {
     Bitmap bitmap = entry.decoding.get();
+    m_pixelsUploaded += bitmap.pixels.size();
     if (const SDL_Rect& kept = entry.upload.kept; !SDL_RectEmpty(&kept)) {
         entry.upload.handle.reset(
             SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.w, kept.h));
         SDL_UpdateTexture(entry.upload.handle.get(), nullptr, &bitmap.at(kept.x, kept.y), bitmap.width * 4);
     }
-    return entry.upload;
 }
 
 } // namespace engine

@@ -34,7 +34,11 @@ private:
         std::future<Bitmap> decoding;
     };
 
+    void send(Entry& entry, SDL_Renderer& renderer);
+
     std::unordered_map<const Texture*, Entry> m_entries;
+    /// Since the last frame was prepared.
+    std::size_t m_pixelsUploaded = 0;
 };
 
 } // namespace engine

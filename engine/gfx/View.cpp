@@ -1,8 +1,7 @@
 #include "engine/gfx/View.h"
 
+#include "engine/gfx/ImageMemory.h"
 #include "engine/gfx/TextureUploads.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,15 +149,12 @@ struct View::Backend {
 
 View::View(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-#ifdef __GLIBC__
-    // Left alone, the allocator learns to keep image-sized blocks, and the process stays some 40 MB larger.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
 }
 
 View::~View() = default;
 
 std::unique_ptr<View> View::window(const std::string& title, Size size, const SurfaceFormat& format) {
+    reuseImageMemory();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
