@@ -48,11 +48,11 @@ std::string dated(const LocalizedText& text, const Backup& backup) {
     const std::time_t time = backup.time;
     std::tm local{};
     localtime_r(&time, &local);
-    return fmt::format(fmt::runtime(localized(text)), fmt::format("{:%Y-%m-%d %H:%M}", local));
+    return fmt::format(fmt::runtime(translated(text)), fmt::format("{:%Y-%m-%d %H:%M}", local));
 }
 
 Ref<Panel> notice(const LocalizedText& text) {
-    return Panel::message(Title, localized(text));
+    return Panel::message(Title, translated(text));
 }
 
 Ref<Panel> save(const std::string& file) {
@@ -82,17 +82,17 @@ Ref<Panel> askToLoad(const std::string& file, const ShowPanel& show) {
 } // namespace
 
 Ref<Panel> backupPanel(const std::string& file, const ShowPanel& show) {
-    auto panel = std::make_shared<Panel>(Panel::Kind::Small, localized(Title));
+    auto panel = std::make_shared<Panel>(Panel::Kind::Small, translated(Title));
     panel->addCloseButton();
     const auto addChoice = [&](float x, const char* stem, const LocalizedText& caption, std::function<void()> action) {
         panel->addButton(stem, {x, 112}, std::move(action));
-        panel->addText(localized(caption), {x, 70}, {.size = 15, .maxWidth = 100});
+        panel->addText(translated(caption), {x, 70}, {.size = 15, .maxWidth = 100});
     };
     addChoice(120, "5etc/b_save", Save, [=] { show(askToSave(file, show)); });
     addChoice(240, "5etc/b_load", Load, [=] { show(askToLoad(file, show)); });
 
     const auto backup = Backup::read(file);
-    panel->addText(backup ? dated(LastBackup, *backup) : localized(SaveOrLoad), {180, 36},
+    panel->addText(backup ? dated(LastBackup, *backup) : translated(SaveOrLoad), {180, 36},
                    {.size = 13, .maxWidth = 300, .color = COLOR_SKY});
     return panel;
 }

@@ -46,7 +46,7 @@ void show(Ref<Panel> panel) {
 }
 
 void sell(int pack) {
-    const std::string text = fmt::format(fmt::runtime(localized(AskPurchase)), DataManager::InAppVesk(pack),
+    const std::string text = fmt::format(fmt::runtime(translated(AskPurchase)), DataManager::InAppVesk(pack),
                                          DataManager::InAppVeskPrice(pack));
     show(Panel::question(PurchaseTitle, text,
                          [pack] { Java_com_thornapplelabs_velmora_AppActivity_InappSuccess(nullptr, nullptr, pack); }));
@@ -111,9 +111,9 @@ void DesktopHost::updateAchievement(int percent) {
 }
 
 void DesktopHost::share(const std::string& text) {
-    const char* outcome = localized(m_clipboard(text) ? Copied : NotCopied);
+    const char* outcome = translated(m_clipboard(text) ? Copied : NotCopied);
     show(Panel::message(
-        ShareTitle, fmt::format("{}\n\n{}\n{}", outcome, localized(ScreenshotAt), wrapped(dataFile(ScreenshotFile)))));
+        ShareTitle, fmt::format("{}\n\n{}\n{}", outcome, translated(ScreenshotAt), wrapped(dataFile(ScreenshotFile)))));
 }
 
 } // namespace host

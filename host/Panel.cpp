@@ -15,7 +15,7 @@ constexpr float TitleBelowTop = 29;
 constexpr float ButtonRow = 38;
 
 Ref<Panel> textPanel(const LocalizedText& title, const std::string& text) {
-    auto panel = std::make_shared<Panel>(Panel::Kind::Small, localized(title));
+    auto panel = std::make_shared<Panel>(Panel::Kind::Small, translated(title));
     panel->addText(text, {180, 108}, {.size = 14, .maxWidth = 300});
     return panel;
 }

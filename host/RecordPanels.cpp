@@ -69,9 +69,9 @@ void addPlate(Panel& panel, const Rect& place, const Entry& entry, int number, b
 
     const float textLeft = height * 1.25F;
     const float room = width - textLeft - 4;
-    panel.addText(localized(entry.name), place.origin + Vec2{textLeft, height * 0.68F},
+    panel.addText(translated(entry.name), place.origin + Vec2{textLeft, height * 0.68F},
                   {height * 0.36F, room, lit ? COLOR_GOLD : DimText, anchor::Left});
-    panel.addText(fmt::format(fmt::runtime(localized(entry.detail)), number),
+    panel.addText(fmt::format(fmt::runtime(translated(entry.detail)), number),
                   place.origin + Vec2{textLeft, height * 0.28F},
                   {height * 0.28F, room, lit ? White : DimText, anchor::Left});
 }
@@ -79,7 +79,7 @@ void addPlate(Panel& panel, const Rect& place, const Entry& entry, int number, b
 } // namespace
 
 Ref<Panel> leaderboardPanel(Records& records) {
-    auto panel = std::make_shared<Panel>(Panel::Kind::Large, localized(LeaderboardTitle));
+    auto panel = std::make_shared<Panel>(Panel::Kind::Large, translated(LeaderboardTitle));
     panel->addCloseButton();
     for (int board = 0; board < LEADERBOARD_COUNT; ++board) {
         const Rect place{{28, 166 - 70 * static_cast<float>(board)}, {414, 60}};
@@ -93,7 +93,7 @@ Ref<Panel> leaderboardPanel(Records& records) {
 
 Ref<Panel> achievementPanel(Records& records) {
     constexpr int Rows = ACHIEVEMENT_COUNT / 2;
-    auto panel = std::make_shared<Panel>(Panel::Kind::Large, localized(AchievementTitle));
+    auto panel = std::make_shared<Panel>(Panel::Kind::Large, translated(AchievementTitle));
     int unlocked = 0;
     panel->addCloseButton();
     for (int id = 0; id < ACHIEVEMENT_COUNT; ++id) {

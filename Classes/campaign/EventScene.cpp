@@ -72,7 +72,7 @@ void EventScene::popBubble(int side) {
 
 void EventScene::setEvent(int side) {
     SoundManager::PlaySound(SOUND_BUTTON);
-    m_TalkLabel[side]->setText(m_SpeakerName[side] + localized(m_Lines[m_TalkIndex].text));
+    m_TalkLabel[side]->setText(m_SpeakerName[side] + translated(m_Lines[m_TalkIndex].text));
     ++m_TalkIndex;
     m_LinePending = false;
 }

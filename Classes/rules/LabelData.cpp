@@ -33,7 +33,7 @@ const std::array<LocalizedText, LABEL_COUNT> g_LabelData{{
 namespace {
 
 const char* label(int row) {
-    return localized(g_LabelData.at(row));
+    return translated(g_LabelData.at(row));
 }
 
 } // namespace

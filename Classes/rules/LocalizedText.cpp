@@ -11,7 +11,7 @@ Lang deviceLang() {
     return code == "ja" ? LANG_JAPANESE : LANG_ENGLISH;
 }
 
-const char* localized(const LocalizedText& text) {
+const char* translated(const LocalizedText& text) {
     return text.at(deviceLang());
 }
 

@@ -13,6 +13,6 @@ using LocalizedText = std::array<const char*, LANG_COUNT>;
 Lang deviceLang();
 
 /// The text in the device's language.
-const char* localized(const LocalizedText& text);
+const char* translated(const LocalizedText& text);
 
 } // namespace velmora

@@ -70,7 +70,7 @@ const std::array<SkillData, SKILL_COUNT> g_SkillData{{
 std::string SkillData::localDesc(int level) const {
     const long share = std::lround(valueAt(level) * 100);
     const long bonus = std::lround(value2At(level) * 100);
-    return fmt::format(fmt::runtime(localized(desc)), fmt::arg("share", share), fmt::arg("total", share + 100),
+    return fmt::format(fmt::runtime(translated(desc)), fmt::arg("share", share), fmt::arg("total", share + 100),
                        fmt::arg("bonus", bonus));
 }
 

@@ -23,7 +23,7 @@ struct SkillData {
     int cooldownAt(int level) const { return cooldown.at(level - 1); }
     float valueAt(int level) const { return value.at(level - 1); }
     float value2At(int level) const { return value2.at(level - 1); }
-    const char* localName() const { return localized(name); }
+    const char* localName() const { return translated(name); }
     /// Plain text: a "%" in it is a percent sign.
     std::string localDesc(int level) const;
 };

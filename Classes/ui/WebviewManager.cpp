@@ -37,7 +37,7 @@ constexpr LocalizedText TEXT_FAILED{"페이지를 불러올 수 없습니다.\n�
 WebView::Setup viewSetup() {
     // A page need not be in the player's language, so the other font stands by.
     const Lang other = DataManager::getLang() == LANG_JAPANESE ? LANG_KOREAN : LANG_JAPANESE;
-    return {{DataManager::getFont(), DataManager::getFont(other)}, localized(TEXT_LOADING), localized(TEXT_FAILED)};
+    return {{DataManager::getFont(), DataManager::getFont(other)}, translated(TEXT_LOADING), translated(TEXT_FAILED)};
 }
 
 void restartRewardTimer() {

@@ -27,7 +27,7 @@ protected:
 
     static std::string said(const EventLine& line) {
         const int character = line.speaker == SPEAKER_LEFT ? 0 : m_SelectChapter;
-        return fmt::format("[{}]\n{}", characterName(character), localized(line.text));
+        return fmt::format("[{}]\n{}", characterName(character), translated(line.text));
     }
 
     void expectInItsBubble(const EventLine& line) {

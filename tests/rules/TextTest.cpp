@@ -87,7 +87,7 @@ TEST_F(Texts, TheSpeakersOfEachChapterTakeTurns) {
 TEST_P(TextFit, TheStoryFitsItsBubbles) {
     for (const auto& dialogue : g_EventData) {
         for (const EventLine& line : dialogue)
-            expectFits(localized(line.text), {18, 345, 3});
+            expectFits(translated(line.text), {18, 345, 3});
     }
 }
 
