@@ -31,6 +31,12 @@ Sound* cached(Cache<Sound, Free>& cache, const std::string& path, Sound* (*load)
     return entry->second.get();
 }
 
+/// Left to close the file itself, the mixer forgets to when it does not know the format.
+Mix_Chunk* loadEffect(const char* file) {
+    const Owned<SDL_RWops, SDL_RWclose> stream(SDL_RWFromFile(file, "rb"));
+    return Mix_LoadWAV_RW(stream.get(), SDL_FALSE);
+}
+
 /// Takes over a mixer that is already open.
 class SoundCard : public Audio {
 public:
@@ -62,10 +68,10 @@ public:
     void pauseMusic() override { Mix_PauseMusic(); }
     void resumeMusic() override { Mix_ResumeMusic(); }
 
-    void preloadEffect(const std::string& path) override { cached(m_effects, path, Mix_LoadWAV); }
+    void preloadEffect(const std::string& path) override { cached(m_effects, path, loadEffect); }
 
     void playEffect(const std::string& path) override {
-        if (Mix_Chunk* effect = cached(m_effects, path, Mix_LoadWAV))
+        if (Mix_Chunk* effect = cached(m_effects, path, loadEffect))
             Mix_PlayChannel(-1, effect, 0);
     }
 
