@@ -8,6 +8,7 @@
 #include <fmt/chrono.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace host {
 
@@ -34,6 +35,9 @@ constexpr LocalizedText Loaded{"백업을 불러왔습니다.", "バックアッ
 constexpr LocalizedText SaveFailed{"백업을 저장하지 못했습니다.\n저장 공간을 확인해 주세요.",
                                    "バックアップを保存できませんでした。\n空き容量を確認してください。",
                                    "The backup could not be written.\nPlease check your disk space."};
+constexpr LocalizedText Unreadable{"진행 상황을 읽을 수 없습니다.\n백업은 그대로입니다.",
+                                   "進行状況を読み込めません。\nバックアップは変更されていません。",
+                                   "Your progress could not be read.\nThe backup has not been changed."};
 constexpr LocalizedText LoadFailed{"백업을 불러오지 못했습니다.\n진행 상황은 그대로입니다.",
                                    "バックアップをロードできませんでした。\n進行状況は変更されていません。",
                                    "The backup could not be loaded.\nNothing has been changed."};
@@ -56,7 +60,11 @@ Ref<Panel> notice(const LocalizedText& text) {
 }
 
 Ref<Panel> save(const std::string& file) {
-    return notice(Backup{now(), store().all()}.write(file) ? Saved : SaveFailed);
+    try {
+        return notice(Backup{now(), store().all()}.write(file) ? Saved : SaveFailed);
+    } catch (const std::runtime_error&) {
+        return notice(Unreadable);
+    }
 }
 
 Ref<Panel> load(const Backup& backup) {

@@ -118,11 +118,17 @@ void Store::flush() {
 }
 
 bool Store::write(const Values& values, bool replacing) {
+    const bool wasOpen = m_database != nullptr;
     try {
-        if (!m_database)
+        if (!wasOpen)
             open();
         m_database->write(values, replacing);
     } catch (const Database::Error& error) {
+        // The file went bad while it was open. Nothing in it is needed now, so opening it anew may move it aside.
+        if (replacing && error.damaged && wasOpen) {
+            m_database.reset();
+            return write(values, replacing);
+        }
         if (!std::exchange(m_failing, true))
             log::warning("Cannot save to {}, will try again: {}", m_file, error.what());
         return false;

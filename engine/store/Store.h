@@ -44,6 +44,7 @@ public:
     void setBool(const std::string& key, bool value) { setInt(key, value ? 1 : 0); }
     void setString(const std::string& key, const std::string& value) { set(key, value); }
 
+    /// Throws `std::runtime_error` when the file can no longer be read.
     Values all();
     /// Replaces every value in one transaction. When that cannot be written, nothing changes and the answer is false.
     bool replaceAll(const Values& values);

@@ -185,6 +185,22 @@ TEST_F(DesktopHostTest, AFailedSaveOrLoadSaysSoAndLeavesBothCopiesAlone) {
     EXPECT_FALSE(loadReported());
 }
 
+TEST_F(DesktopHostTest, ASaveDamagedDuringPlayIsNotBackedUpAndTheBackupRestoresIt) {
+    data.setGold(111);
+    choose("save");
+    SaveFile(dataFolder()).damage();
+
+    choose("save");
+    tap("5etc/b_yes.png");
+    EXPECT_THAT(panelText(), HasSubstr("could not be read"));
+
+    choose("load");
+    tap("5etc/b_yes.png");
+    EXPECT_TRUE(loadReported());
+    EXPECT_EQ(SaveFile(dataFolder()).values()["Gold"], "111");
+    EXPECT_TRUE(std::filesystem::exists(dataFile("save.db.damaged")));
+}
+
 TEST_F(DesktopHostTest, SharingCopiesTheTextAndNamesTheScreenshot) {
     GameSharing::ShowSNS();
     EXPECT_THAT(clipboard, HasSubstr("#Velmora"));

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace testing_support {
@@ -43,6 +44,15 @@ void SaveFile::refuse(const std::string& key) {
                 fmt::format("CREATE TRIGGER \"refuse {0} {1}\" BEFORE {0} ON kv WHEN NEW.key = '{1}' "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                             write, key));
+}
+
+void SaveFile::damage() {
+    constexpr int PageBytes = 4096;
+    execute(m_connection.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    const char* file = sqlite3_db_filename(m_connection.get(), "main");
+    const auto size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, PageBytes);
+    std::filesystem::resize_file(file, size);
 }
 
 } // namespace testing_support

@@ -19,6 +19,8 @@ public:
     std::map<std::string, std::string> values() const;
     /// From now on any commit that writes this key fails.
     void refuse(const std::string& key);
+    /// Wipes all but the file's first page, behind the back of whoever has it open.
+    void damage();
 
 private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
