@@ -1,10 +1,13 @@
 #include "engine/platform/System.h"
 #include "tests/engine/Stage.h"
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 
@@ -38,6 +41,13 @@ public:
 private:
     rlimit m_limit{};
 };
+
+/// Makes permissions bind root too. Becoming another user would lock the test out of a private TMPDIR.
+bool dropPrivileges() {
+    __user_cap_header_struct self{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> none{};
+    return syscall(SYS_capset, &self, none.data()) == 0;
+}
 
 TEST_F(Saving, ASetterHasCommittedWhenItReturnsAndAGroupWhenItEnds) {
     store().setString("na'me", "벨모라");
@@ -118,8 +128,7 @@ TEST_F(Saving, AStartOnAFullDiskStillFindsWhatWasSaved) {
 TEST_F(Saving, AStartInAReadOnlyFolderStillFindsWhatWasSaved) {
     const std::string folder = assets.path() + "/odd ?#% name";
     const auto playAsOrdinaryUser = [&] {
-        constexpr uid_t Nobody = 65534;
-        if (geteuid() == 0 && (chown(assets.path().c_str(), Nobody, Nobody) != 0 || setuid(Nobody) != 0))
+        if (!dropPrivileges())
             return false;
         Store(folder + "/save.db").setInt("gold", 1);
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
