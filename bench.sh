@@ -2,7 +2,7 @@
 # Installs what is missing, builds, measures the game on a display of its own and prints one table. It takes a few
 # minutes and wants a quiet machine. The status is 1 when a limit is missed.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$(realpath "$0")")"
 source scripts/setup.sh
 
 install_packages

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test: optimised, then under AddressSanitizer and UBSan.
 # Needs no display and no sound card. Arguments go to ctest, as in ./test.sh -R Battle.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$(realpath "$0")")"
 source scripts/setup.sh
 
 install_packages
