@@ -62,7 +62,9 @@ Ref<const Texture> loadTexture(const std::string& path) {
     return entry->second;
 }
 
-Ref<const Texture> makeTexture(Bitmap bitmap, Size size) {
+Ref<const Texture> makeTexture(Bitmap bitmap, float pixelsPerUnit) {
+    const Size size{static_cast<float>(bitmap.width) / pixelsPerUnit,
+                    static_cast<float>(bitmap.height) / pixelsPerUnit};
     return std::make_shared<const Texture>(Texture{size, [bitmap = std::move(bitmap)] { return bitmap; }});
 }
 

@@ -21,8 +21,8 @@ struct Texture {
 /// The cached image at `path` in the asset tree. A missing or broken one is logged once and is null.
 Ref<const Texture> loadTexture(const std::string& path);
 
-/// A texture over pixels that are already there, `size` units large.
-Ref<const Texture> makeTexture(Bitmap bitmap, Size size);
+/// A texture over pixels that are already there.
+Ref<const Texture> makeTexture(Bitmap bitmap, float pixelsPerUnit);
 
 /// Forgets every cached image that no node or animation holds.
 void dropUnusedTextures();

@@ -23,12 +23,8 @@ float TextLabel::lineWidth(const std::string& line) const {
 void TextLabel::rasterise(float pixelsPerUnit) {
     m_rasterScale = pixelsPerUnit;
     m_lineTextures.clear();
-    for (const Line& line : lines()) {
-        Bitmap bitmap = m_font->render(line.text, m_fontSize * pixelsPerUnit);
-        const Size units{static_cast<float>(bitmap.width) / pixelsPerUnit,
-                         static_cast<float>(bitmap.height) / pixelsPerUnit};
-        m_lineTextures.push_back(makeTexture(std::move(bitmap), units));
-    }
+    for (const Line& line : lines())
+        m_lineTextures.push_back(makeTexture(m_font->render(line.text, m_fontSize * pixelsPerUnit), pixelsPerUnit));
 }
 
 void TextLabel::draw(Canvas& canvas, const Transform& toScreen) {

@@ -26,9 +26,7 @@ constexpr Color NoticeBackground{24, 24, 32};
 constexpr Color ScrollBarColor{150, 150, 160};
 
 Ref<const Texture> rasterise(Font& font, const web::Word& word, float density) {
-    Bitmap bitmap = font.render(word.text, word.size * density);
-    const Size size{static_cast<float>(bitmap.width) / density, static_cast<float>(bitmap.height) / density};
-    return makeTexture(std::move(bitmap), size);
+    return makeTexture(font.render(word.text, word.size * density), density);
 }
 
 } // namespace
@@ -89,10 +87,8 @@ void WebView::startLoad() {
 void WebView::finishLoad() {
     m_page = m_load->take();
     m_load.reset();
-    for (Bitmap& image : std::exchange(m_page.images, {})) {
-        const Size size{static_cast<float>(image.width), static_cast<float>(image.height)};
-        m_images.push_back(makeTexture(std::move(image), size));
-    }
+    for (Bitmap& image : std::exchange(m_page.images, {}))
+        m_images.push_back(makeTexture(std::move(image), 1));
     removeChildren();
     scrollToFragment();
 }
