@@ -39,7 +39,7 @@ void addBackdrop(Node& parent) {
 }
 
 Ref<Node> shaded(Ref<Node> popup) {
-    const Ref<Node> both = layer();
+    Ref<Node> both = layer();
     both->add(sprite("5etc/blackbg.png"), art(both->size().centre()));
     both->add(std::move(popup));
     return both;
