@@ -105,6 +105,12 @@ int saturate(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
 }
 
+/// The end of a cooldown that starts now. It stops at the last second of time rather than wrap round.
+std::int64_t cooldownEnd(std::int64_t now, std::int64_t length) {
+    return now <= std::numeric_limits<std::int64_t>::max() - length ? now + length
+                                                                    : std::numeric_limits<std::int64_t>::max();
+}
+
 } // namespace
 
 DataManager* DataManager::get_instance() {
@@ -324,22 +330,39 @@ int DataManager::getChargeMAX() const {
 }
 
 void DataManager::setChargeTime() {
-    store().setString(KEY_CHARGE_TIME, std::to_string(engine::now() + CHARGE_COOLDOWN));
+    store().setString(KEY_CHARGE_TIME, std::to_string(cooldownEnd(engine::now(), CHARGE_COOLDOWN)));
 }
 
+// A cooldown ends no later than one started now. Only a damaged save or a clock set back puts its end further off,
+// which would lock what it guards for good.
+
 std::int64_t DataManager::getChargeTime() const {
+    const std::int64_t now = engine::now();
     const std::int64_t end = std::strtoll(store().getString(KEY_CHARGE_TIME).c_str(), nullptr, 10);
-    return end != 0 ? end : engine::now();
+    if (end == 0)
+        return now;
+    const std::int64_t latest = cooldownEnd(now, CHARGE_COOLDOWN);
+    if (end <= latest)
+        return end;
+    store().setString(KEY_CHARGE_TIME, std::to_string(latest));
+    return latest;
 }
 
 // Saves hold this time as an int, which ends in 2038. It stops there rather than wrap round.
 void DataManager::setShareTime() {
-    store().setInt(KEY_SHARE_TIME, saturate(engine::now() + SHARE_COOLDOWN));
+    store().setInt(KEY_SHARE_TIME, saturate(cooldownEnd(engine::now(), SHARE_COOLDOWN)));
 }
 
 int DataManager::getShareTime() const {
+    const std::int64_t now = engine::now();
     const int end = store().getInt(KEY_SHARE_TIME);
-    return end != 0 ? end : saturate(engine::now());
+    if (end == 0)
+        return saturate(now);
+    const int latest = saturate(cooldownEnd(now, SHARE_COOLDOWN));
+    if (end <= latest)
+        return end;
+    store().setInt(KEY_SHARE_TIME, latest);
+    return latest;
 }
 
 void DataManager::setDailyCheck(int value, DailyValue which) {

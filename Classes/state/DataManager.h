@@ -103,10 +103,12 @@ public:
 
     /// Starts the five-hour cooldown of charge mode.
     void setChargeTime();
-    /// When it ends, in seconds since the epoch; now, if it never started.
+    /// When it ends, in seconds since the epoch; now, if it never started. A saved end further ahead than a cooldown
+    /// started now is held to that one and saved so.
     std::int64_t getChargeTime() const;
     /// Starts the two-hour cooldown of the share badge.
     void setShareTime();
+    /// Read as the charge's is.
     int getShareTime() const;
 
     void setDailyCheck(int value, DailyValue which);

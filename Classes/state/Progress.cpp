@@ -6,6 +6,7 @@
 #include "state/DataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -69,7 +70,11 @@ bool isChargeUnlocked() {
 std::int64_t chargeCooldownLeft() {
     const std::int64_t end = DataManager::get_instance()->getChargeTime();
     const std::int64_t now = engine::now();
-    return end > now ? end - now : 0;
+    if (end <= now)
+        return 0;
+    // Far apart, the two can be further than an int64 holds; their distance as unsigned never overflows.
+    const auto left = static_cast<std::uint64_t>(end) - static_cast<std::uint64_t>(now);
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(left, std::numeric_limits<std::int64_t>::max()));
 }
 
 bool isShareReady() {

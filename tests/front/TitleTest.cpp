@@ -98,6 +98,20 @@ TEST_F(Title, ChargeCountsDownAndComesBack) {
     EXPECT_EQ(screen(), ScreenId::Select);
 }
 
+TEST_F(Title, ADamagedCooldownLastsFiveHoursAtMost) {
+    data->setEndingCount(1);
+    engine::store().setString("ChargeTime", "9223372036854775807");
+    const double builtAt = clock;
+    openHub();
+    EXPECT_TRUE(showsText("05:00:00"));
+
+    clock = builtAt + 5 * HOUR;
+    run(1);
+    tap("1main/b_charge.png");
+    step();
+    EXPECT_EQ(screen(), ScreenId::Select);
+}
+
 TEST_F(Title, BackKeyClosesOneThingAtATimeAndThenAsksToExit) {
     openHub();
     for (const auto& [button, shown] : {std::pair{"1main/b_option.png", "5etc/popup_option.png"},

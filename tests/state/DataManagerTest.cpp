@@ -1,6 +1,9 @@
 #include "state/Progress.h"
 #include "tests/support/GameFixture.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
 #include <limits>
 
 using namespace velmora;
@@ -155,6 +158,44 @@ TEST_F(SavedGame, CooldownsDoNotWrapRoundIn2038) {
     EXPECT_EQ(chargeCooldownLeft(), 18000);
     EXPECT_EQ(data->getShareTime(), lastSecond);
     EXPECT_FALSE(isShareReady());
+}
+
+TEST_F(SavedGame, ACooldownEndsNoLaterThanOneStartedNowWhateverTheSaveOrTheClockSays) {
+    using Time = std::int64_t;
+    using Limits = std::numeric_limits<Time>;
+    constexpr int LARGEST_INT = std::numeric_limits<int>::max();
+    // Before 1970, in 2026, and once an int can no longer hold the time.
+    for (const Time now : {Time{-114'076'669}, Time{1'772'712'000}, Time{4'102'444'800}}) {
+        clock = static_cast<double>(now);
+        const std::string heldCharge = std::to_string(now + 18000);
+        struct Charge {
+            std::string stored;
+            Time left;
+            std::string saved;
+        };
+        const std::vector<Charge> charges{
+            {std::to_string(Limits::max()), 18000, heldCharge},
+            {"99999999999", 18000, heldCharge},
+            {std::to_string(now + 18001), 18000, heldCharge},
+            {std::to_string(now + 60), 60, std::to_string(now + 60)},
+            {std::to_string(Limits::min()), 0, std::to_string(Limits::min())},
+            {"0", 0, "0"},
+            {"", 0, ""},
+        };
+        const int heldShare = static_cast<int>(std::min<Time>(now + 7200, LARGEST_INT));
+        for (const Charge& charge : charges) {
+            for (const Time share : {Time{LARGEST_INT}, now + 7201, now + 60, Time{-LARGEST_INT - 1}}) {
+                const int stored = static_cast<int>(std::clamp<Time>(share, -LARGEST_INT - 1, LARGEST_INT));
+                store().replaceAll({{"ChargeTime", charge.stored}, {"ShareTime", stored}});
+                const std::string where = fmt::format("at {} with {} and {}", now, charge.stored, stored);
+
+                EXPECT_EQ(chargeCooldownLeft(), charge.left) << where;
+                EXPECT_EQ(isShareReady(), std::min(stored, heldShare) <= now) << where;
+                EXPECT_EQ(store().getString("ChargeTime"), charge.saved) << where;
+                EXPECT_EQ(store().getInt("ShareTime"), std::min(stored, heldShare)) << where;
+            }
+        }
+    }
 }
 
 TEST_F(SavedGame, ChaptersOpenHeroesAndModes) {
