@@ -5,6 +5,7 @@
 #include "rules/LabelData.h"
 #include "services/SoundManager.h"
 #include "state/DataManager.h"
+#include "state/Purchase.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
@@ -127,11 +128,10 @@ void GameScene::LoadContinue() {
 }
 
 void GameScene::ResultContinue(bool revive) {
-    if (!revive || !canPayRevive()) {
+    if (!revive || !payVesks(REVIVE_PRICE)) {
         goTo(ScreenId::Result);
         return;
     }
-    DataManager::get_instance()->addVesk(-REVIVE_PRICE);
     m_ContinueUsed = true;
     m_PopLayer->removeChildren();
     m_Player.m_HP = m_Player.m_MaxHP;

@@ -21,9 +21,6 @@ private:
     enum PopState { POP_MAIN, POP_TUTO };
     enum SkillBlock { OWN_SKILL, SECOND_SKILL };
 
-    /// In vesks, for the first as for a change.
-    static constexpr int m_Skill2Price = 10;
-
     // The screen around the card: SelectScene.cpp
     void createBG();
     void UITick() override;
@@ -58,7 +55,7 @@ private:
     int skillPrice(SkillBlock block) const;
     bool canBuySkill(SkillBlock block) const;
     void SkillUpgrade(SkillBlock block);
-    void paySkill(SkillBlock block);
+    bool paySkill(SkillBlock block);
 
     DataManager* const m_DataManager = DataManager::get_instance();
     PopState m_PopState = POP_MAIN;

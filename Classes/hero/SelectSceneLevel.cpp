@@ -3,6 +3,7 @@
 #include "engine/store/Store.h"
 #include "services/SoundManager.h"
 #include "state/Progress.h"
+#include "state/Purchase.h"
 #include "ui/Widgets.h"
 
 namespace velmora {
@@ -32,15 +33,15 @@ bool SelectScene::canLvup() const {
 }
 
 void SelectScene::doLvup() {
-    if (!canLvup())
+    if (!isHeroUnlocked(m_Player.getType()))
         return;
-    SoundManager::PlaySound(SOUND_BUTTON);
     {
         const Store::Transaction purchase(store());
-        m_DataManager->addGold(-m_LvupPrice);
-        m_DataManager->setPlayerLV(m_Player.m_Level + 1);
+        if (!buyLevel())
+            return;
         finishTuto(TUTO_LEVEL_UP);
     }
+    SoundManager::PlaySound(SOUND_BUTTON);
     refreshBalances();
     createTable1(m_Player.getType(), false);
     LvEffect();

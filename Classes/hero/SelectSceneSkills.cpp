@@ -7,6 +7,7 @@
 #include "rules/SkillData.h"
 #include "services/SoundManager.h"
 #include "state/Progress.h"
+#include "state/Purchase.h"
 #include "ui/Widgets.h"
 
 #include <array>
@@ -94,9 +95,7 @@ Ref<Button> SelectScene::createOffer(SkillBlock block, const std::string& button
 }
 
 int SelectScene::skillPrice(SkillBlock block) const {
-    if (block == OWN_SKILL)
-        return m_SkupPrice;
-    return m_DataManager->getTuto() == TUTO_BUY_SKILL ? 0 : m_Skill2Price;
+    return block == OWN_SKILL ? m_SkupPrice : secondSkillPrice();
 }
 
 bool SelectScene::canBuySkill(SkillBlock block) const {
@@ -108,10 +107,9 @@ bool SelectScene::canBuySkill(SkillBlock block) const {
 }
 
 void SelectScene::SkillUpgrade(SkillBlock block) {
-    if (!canBuySkill(block))
+    if (!canBuySkill(block) || !paySkill(block))
         return;
     SoundManager::PlaySound(SOUND_BUTTON);
-    paySkill(block);
     refreshBalances();
     createTable1(m_Player.getType(), false);
     if (block == OWN_SKILL)
@@ -120,16 +118,15 @@ void SelectScene::SkillUpgrade(SkillBlock block) {
         sparkle(*m_Table, "2chselect/fx_skill_change", BLOCK_ORIGINS[SECOND_SKILL] + ICON_CENTRE);
 }
 
-void SelectScene::paySkill(SkillBlock block) {
+bool SelectScene::paySkill(SkillBlock block) {
     const int hero = m_Player.getType();
+    if (block == OWN_SKILL)
+        return buySkillLevel(hero);
     const Store::Transaction purchase(store());
-    m_DataManager->addVesk(-skillPrice(block));
-    if (block == OWN_SKILL) {
-        m_DataManager->setSkill(hero, SLOT_OWN_LEVEL, m_Player.m_SkillLv + 1);
-    } else {
-        m_DataManager->setSkill(hero, SLOT_SECOND_SKILL, randomSkillExcept(m_Player.m_SkillNum, m_Player.m_Skill2Num));
-        finishTuto(TUTO_BUY_SKILL);
-    }
+    if (!buySecondSkill(hero))
+        return false;
+    finishTuto(TUTO_BUY_SKILL);
+    return true;
 }
 
 } // namespace velmora

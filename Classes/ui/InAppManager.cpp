@@ -2,11 +2,11 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/Store.h"
 #include "engine/ui/Menu.h"
 #include "rules/LabelData.h"
 #include "services/GameSharing.h"
 #include "state/DataManager.h"
+#include "state/Purchase.h"
 #include "ui/Widgets.h"
 
 namespace velmora {
@@ -130,17 +130,10 @@ void InAppManager::CreateVesk() {
 
 void InAppManager::BuyGold(int row) {
     log::debug("InappBuyGold : {}", row);
-    DataManager& data = *DataManager::get_instance();
-    const int price = DataManager::InAppGoldPrice(row + 1);
-    if (data.getVesk() < price) {
+    if (buyGoldPack(row + 1))
+        CreateGold();
+    else
         CreateVesk();
-        return;
-    }
-
-    const Store::Transaction purchase(store());
-    data.addGold(DataManager::InAppGold(row + 1));
-    data.addVesk(-price);
-    CreateGold();
 }
 
 void InAppManager::BuyVesk(int row) {

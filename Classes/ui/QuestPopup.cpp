@@ -5,6 +5,7 @@
 #include "rules/LabelData.h"
 #include "services/SoundManager.h"
 #include "state/DataManager.h"
+#include "state/Purchase.h"
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
@@ -50,11 +51,7 @@ bool canPaySkip() {
 }
 
 void buySkip(int slot) {
-    if (!canPaySkip())
-        return;
-    const Store::Transaction together(store());
-    DataManager::get_instance()->addVesk(-SKIP_PRICE);
-    Quest::doQuest(slot);
+    payVesks(SKIP_PRICE, [slot] { Quest::doQuest(slot); });
 }
 
 } // namespace

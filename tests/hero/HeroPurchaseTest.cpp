@@ -101,6 +101,39 @@ TEST_F(HeroPurchase, AButtonThatHasNotCaughtUpWithTheBalanceSellsNothing) {
     EXPECT_EQ(data->getVesk(), 9);
 }
 
+TEST_F(HeroPurchase, PaysThePriceOfWhatTheSaveHoldsWhenItPays) {
+    // The save changes under a card that is already shown, as a restored backup would change it.
+    using Ints = std::map<std::string, int>;
+    struct Case {
+        const char* button;
+        Ints shown, meanwhile, paid;
+        std::deque<int> draws;
+    };
+    const std::vector<Case> cases{
+        {LEVEL_UP, {{"GLV", 1}, {"Gold", 1200}}, {{"GLV", 10}}, {{"GLV", 11}, {"Gold", 0}}, {}},
+        {UPGRADE, {{"SKILL1_0", 1}, {"Vesk", 75}}, {{"SKILL1_0", 4}}, {{"SKILL1_0", 5}, {"Vesk", 0}}, {}},
+        {CHANGE,
+         {{"SKILL2_0", SKILL_HEAL}, {"Vesk", 10}},
+         {{"SKILL2_0", SKILL_COUNTER}},
+         {{"SKILL2_0", SKILL_HEAL}, {"Vesk", 0}},
+         {SKILL_COUNTER, SKILL_HEAL}},
+    };
+    for (const Case& purchase : cases) {
+        SCOPED_TRACE(purchase.button);
+        const auto save = [](const Ints& values) {
+            for (const auto& [key, value] : values)
+                engine::store().setInt(key, value);
+        };
+        save(purchase.shown);
+        openHeroes();
+        save(purchase.meanwhile);
+        nextRandoms = purchase.draws;
+        tap(purchase.button);
+        for (const auto& [key, value] : purchase.paid)
+            EXPECT_EQ(engine::store().getInt(key), value) << key;
+    }
+}
+
 struct Purchase {
     const char* button;
     TutorialStep step;
