@@ -1,6 +1,6 @@
 #include "host/Desktop.h"
 
-#include <SDL_hints.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,17 @@ namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+void chooseVideoDriver() {
+    if (!environment("SDL_VIDEODRIVER").empty())
+        return;
+    if (!environment("WAYLAND_DISPLAY").empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    else if (!environment("DISPLAY").empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else
+        throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
 } // namespace
@@ -31,15 +42,14 @@ std::string findDataFolder() {
     throw std::runtime_error("there is no place for the save: neither XDG_DATA_HOME nor HOME is set");
 }
 
-void chooseDisplay() {
-    if (!environment("SDL_VIDEODRIVER").empty())
-        return;
-    if (!environment("WAYLAND_DISPLAY").empty())
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    else if (!environment("DISPLAY").empty())
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    else
-        throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+Display::Display() {
+    chooseVideoDriver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+}
+
+Display::~Display() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace host

@@ -12,7 +12,14 @@ std::string findAssetFolder();
 /// "velmora" in $XDG_DATA_HOME, or in ~/.local/share.
 std::string findDataFolder();
 
-/// Points SDL at the desktop's display. Left to itself it would settle for drawing where nobody can see it.
-void chooseDisplay();
+/// Points SDL at the desktop's display, and keeps it open while it lives. Left to itself SDL would settle for drawing
+/// where nobody can see it.
+class Display {
+public:
+    Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+};
 
 } // namespace host

@@ -2,6 +2,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainLoop.h"
+#include "host/DataLock.h"
 #include "host/Desktop.h"
 #include "host/DesktopHost.h"
 #include "host/Options.h"
@@ -14,12 +15,14 @@ namespace {
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
     const std::string assets = host::findAssetFolder();
-    host::chooseDisplay();
+    const host::Display display;
+    // Before anything opens the save, and before a window shows.
+    const std::string data = host::findDataFolder();
+    const host::DataLock lock(data);
 
     velmora::AppEntry game;
     auto window = engine::View::window("Velmora", options.windowSize, game.surfaceFormat());
-    const engine::Device device(
-        {.assetFolder = assets, .dataFolder = host::findDataFolder(), .audio = engine::openSoundCard()});
+    const engine::Device device({.assetFolder = assets, .dataFolder = data, .audio = engine::openSoundCard()});
     engine::setHost(std::make_shared<host::DesktopHost>());
     velmora::WebviewManager::get_instance()->setNewsServer(options.newsServer);
     engine::Runner runner;

@@ -1,19 +1,18 @@
 #include "engine/platform/System.h"
 #include "tests/engine/Stage.h"
+#include "tests/support/Privileges.h"
 
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <filesystem>
 
 using namespace engine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing_support::dropPrivileges;
 
 namespace {
 
@@ -41,13 +40,6 @@ public:
 private:
     rlimit m_limit{};
 };
-
-/// Makes permissions bind root too. Becoming another user would lock the test out of a private TMPDIR.
-bool dropPrivileges() {
-    __user_cap_header_struct self{_LINUX_CAPABILITY_VERSION_3, 0};
-    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> none{};
-    return syscall(SYS_capset, &self, none.data()) == 0;
-}
 
 TEST_F(Saving, ASetterHasCommittedWhenItReturnsAndAGroupWhenItEnds) {
     store().setString("na'me", "벨모라");

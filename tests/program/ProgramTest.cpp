@@ -5,7 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,7 +30,11 @@ constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 5
 class Program : public testing::Test {
 protected:
     Process& start(const std::vector<std::string>& command, const std::string& display) {
-        const std::map<std::string, std::string> environment{
+        return game.emplace(command, environmentOn(display));
+    }
+
+    std::map<std::string, std::string> environmentOn(const std::string& display) const {
+        return {
             {"DISPLAY", display},
             {"WAYLAND_DISPLAY", ""},
             {"SDL_VIDEODRIVER", ""},
@@ -38,7 +44,6 @@ protected:
             // D-Bus and the graphics driver never free some of their memory. The tests without a window check ours.
             {"ASAN_OPTIONS", "detect_leaks=0"},
         };
-        return game.emplace(command, environment);
     }
 
     testing::AssertionResult reaches(const std::string& screen) {
@@ -109,6 +114,38 @@ TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
     ASSERT_TRUE(reaches("Opening"));
     display.closeWindow();
     EXPECT_EQ(game->awaitExit(), 0) << game->output();
+}
+
+/// Every file in the folder, with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        files[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return files;
+}
+
+TEST_F(ProgramOnDisplay, ASecondCopyLeavesTheSaveAloneAndAKilledOneLeavesNoLockBehind) {
+    {
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 1);
+    }
+    launch();
+    ASSERT_TRUE(reaches("Title"));
+    // Held still, the first can change nothing either: whatever changes is the second's doing.
+    game->stop();
+    const auto before = filesIn(dataFolder);
+    Process second({PROGRAM, "--verbose"}, environmentOn(display.name()));
+    EXPECT_EQ(second.awaitExit(), 1);
+    EXPECT_THAT(second.output(), MatchesRegex("velmora: [^\n]*already running[^\n]*\n"));
+    EXPECT_THAT(second.output(), HasSubstr(dataFolder));
+    EXPECT_EQ(filesIn(dataFolder), before);
+    game->resume();
+
+    game->kill(SIGKILL);
+    launch();
+    EXPECT_TRUE(reaches("Title"));
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {

@@ -24,6 +24,11 @@ int checked(int result, const char* call) {
     return result;
 }
 
+/// From what waitpid gives.
+int shellStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : KILLED_BY_SIGNAL + WTERMSIG(status);
+}
+
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -112,7 +117,7 @@ int Process::awaitExit() {
         ::kill(m_id, SIGKILL);
     int status = 0;
     waitpid(m_id, &status, 0);
-    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : KILLED_BY_SIGNAL + WTERMSIG(status);
+    m_status = shellStatus(status);
     return *m_status;
 }
 
@@ -120,6 +125,18 @@ int Process::kill(int signal) {
     if (!m_status)
         ::kill(m_id, signal);
     return awaitExit();
+}
+
+void Process::stop() {
+    checked(::kill(m_id, SIGSTOP), "kill");
+    int status = 0;
+    checked(waitpid(m_id, &status, WUNTRACED), "waitpid");
+    if (!WIFSTOPPED(status))
+        m_status = shellStatus(status);
+}
+
+void Process::resume() const {
+    checked(::kill(m_id, SIGCONT), "kill");
 }
 
 } // namespace testing_support

@@ -31,6 +31,9 @@ public:
     int awaitExit();
     /// Sends the signal and waits for the end.
     int kill(int signal);
+    /// Holds the process still, so that it cannot change anything, until it resumes.
+    void stop();
+    void resume() const;
 
     /// Only a failing test waits this long, so it can be generous to a busy machine.
     static constexpr double PATIENCE = 120;
