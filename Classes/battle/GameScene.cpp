@@ -131,9 +131,16 @@ void GameScene::startRound() {
 }
 
 void GameScene::slideView(Vec2 field, Vec2 bar) {
-    m_BattleLayer->stopActions(); // A shake would add to the slide.
-    m_BattleLayer->run(moveTo(SLIDE_SECONDS, field));
+    moveField(moveTo(SLIDE_SECONDS, field));
     m_BarLayer->run(moveTo(SLIDE_SECONDS, bar));
+}
+
+/// The field's banners go with it. A new motion replaces one under way, as a shake would add to a slide.
+void GameScene::moveField(const Action& motion) {
+    for (Layer* field : {m_BattleLayer.get(), m_BannerLayer.get()}) {
+        field->stopActions();
+        field->run(motion);
+    }
 }
 
 void GameScene::after(float seconds, std::function<void()> step) {

@@ -69,6 +69,7 @@ private:
     void refillCooldowns(Side side);
     void startRound();
     void slideView(engine::Vec2 field, engine::Vec2 bar);
+    void moveField(const engine::Action& motion);
     void after(float seconds, std::function<void()> step);
     void checkQuest(QuestEvent event) const;
     Fighter& fighter(Side side);
@@ -232,9 +233,12 @@ private:
     const engine::Ref<engine::Layer> m_BattleLayer = add(engine::layer(), 0);
     const engine::Ref<engine::Layer> m_BarLayer = add(engine::layer(), 1);
     const engine::Ref<engine::Layer> m_HandLayer = add(engine::layer(), 2);
-    const engine::Ref<engine::Layer> m_PopLayer = add(engine::layer(), 3);
-    const engine::Ref<engine::Layer> m_VSLayer = add(engine::colorLayer(engine::Black), 4);
-    const engine::Ref<engine::Layer> m_TopLayer = add(engine::layer(), 5);
+    /// The skill banners, whose tips reach over the board of played cards and the skill buttons. It moves with the
+    /// field, and shares its coordinates.
+    const engine::Ref<engine::Layer> m_BannerLayer = add(engine::layer(), 3);
+    const engine::Ref<engine::Layer> m_PopLayer = add(engine::layer(), 4);
+    const engine::Ref<engine::Layer> m_VSLayer = add(engine::colorLayer(engine::Black), 5);
+    const engine::Ref<engine::Layer> m_TopLayer = add(engine::layer(), 6);
 
     engine::Ref<engine::Sprite> m_BattleBar;
     std::vector<engine::Ref<engine::Sprite>> m_EnemySlotCover;

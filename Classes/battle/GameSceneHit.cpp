@@ -146,8 +146,7 @@ void GameScene::HitEffect(int amplitude) {
         swings.push_back(moveTo(SWING_SECONDS, FIELD_LOWERED + Vec2{0, static_cast<float>(offset)}));
     }
     log::debug("End");
-    m_BattleLayer->stopActions();
-    m_BattleLayer->run(sequence(std::move(swings)));
+    moveField(sequence(std::move(swings)));
 }
 
 void GameScene::createMeteo() {

@@ -50,6 +50,7 @@ Vec2 inRow(Vec2 first, int place) {
 
 void GameScene::CreateBG() {
     m_BattleLayer->removeChildren();
+    m_BannerLayer->removeChildren();
     const float ground = m_VisibleSize.height / 2 - GROUND_BELOW_CENTRE;
     m_BattleLayer->add(sprite(arenaImage(BattleMapType)), art({0, ground}, anchor::BottomLeft));
     m_BattleLayer->add(sprite(IMAGE_BORDER), art({0, ground}, anchor::TopLeft));

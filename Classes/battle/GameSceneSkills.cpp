@@ -115,10 +115,10 @@ void GameScene::SkillEffect(Side side, BannerStyle style, SkillId skill, int lev
                                 scaleTo(BANNER_OUT_SECONDS, 0, ease::exponentialIn), removeSelf());
 
     const auto burst = sprite(victim ? "4ingame/lose_skilltx.png" : "4ingame/win_skilltx.png");
-    m_BattleLayer->add(burst, {.at = at, .scale = 0, .z = 5})->run(pop);
+    m_BannerLayer->add(burst, {.at = at, .scale = 0})->run(pop);
     const auto text = textLabel(BANNER_FONT_SIZE, bannerText(skill, level, victim));
     text->align = Align::Centre;
-    m_BattleLayer->add(text, art(at, anchor::Centre, 6))->run(pop);
+    m_BannerLayer->add(text, art(at, anchor::Centre, 1))->run(pop);
 
     if (!victim) {
         Node& overhead = *m_Sides[side].overhead;

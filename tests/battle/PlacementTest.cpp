@@ -121,6 +121,27 @@ TEST_F(Placement, ReloadDealsThePlayerAWholeNewHand) {
     EXPECT_EQ(state(), GAME_STATE_EXCHANGE);
 }
 
+TEST_F(Placement, ABannerDrawsOverTheBoardAndTheSkillButtonsThatItReaches) {
+    // In a wide window the player's banner reaches over the board on one side and the skill buttons on the other.
+    ChargePlayer = MAGICIAN;
+    start();
+    playSet(TYING);
+    place(CARD_GAD);
+    place(CARD_GAD);
+    tap(skillPoint(SIDE_PLAYER, SKILL_RELOAD));
+    run(0.9F); // the skill buttons are back in place
+    const auto banner = find("4ingame/win_skilltx.png");
+    ASSERT_TRUE(banner);
+    for (const auto& below : {find("4ingame/battle_bar.png"), findOn(SIDE_PLAYER, "2chselect/skill6.png").at(0)}) {
+        const engine::Rect a = banner->screenBounds();
+        const engine::Rect b = below->screenBounds();
+        const Vec2 low{std::max(a.origin.x, b.origin.x), std::max(a.origin.y, b.origin.y)};
+        const Vec2 high{std::min(a.right(), b.right()), std::min(a.top(), b.top())};
+        ASSERT_TRUE(low.x < high.x && low.y < high.y) << below->image();
+        EXPECT_EQ(spriteAt({(low.x + high.x) / 2, (low.y + high.y) / 2})->image(), banner->image()) << below->image();
+    }
+}
+
 TEST_F(Placement, TheOpponentsReloadLeavesItsHandOneCardShort) {
     ChargeType = MAGICIAN;
     start();

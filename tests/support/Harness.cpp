@@ -196,6 +196,11 @@ Ref<Sprite> Harness::find(const std::string& image) {
     return firstOf(findAll(image));
 }
 
+Ref<Sprite> Harness::spriteAt(Vec2 point) {
+    return firstOf(
+        visibleNodes<Sprite>(*m_runner, [&](const Sprite& sprite) { return sprite.screenBounds().contains(point); }));
+}
+
 std::vector<Ref<Label>> Harness::labels() {
     return visibleNodes<Label>(*m_runner, [](const Label&) { return true; });
 }

@@ -99,6 +99,8 @@ public:
     std::vector<Ref<engine::Sprite>> findAll(const std::string& image);
     /// The topmost of them, or null.
     Ref<engine::Sprite> find(const std::string& image);
+    /// The topmost sprite or button whose bounds on the screen hold the point, or null.
+    Ref<engine::Sprite> spriteAt(Vec2 point);
     bool shows(const std::string& image) { return find(image) != nullptr; }
     /// The labels that can be seen, topmost first.
     std::vector<Ref<engine::Label>> labels();
