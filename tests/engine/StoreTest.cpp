@@ -1,4 +1,5 @@
 #include "engine/platform/System.h"
+#include "engine/store/Database.h"
 #include "tests/engine/Stage.h"
 
 #include <linux/capability.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -67,6 +70,31 @@ TEST_F(Saving, ASetterHasCommittedWhenItReturnsAndAGroupWhenItEnds) {
     const auto logSize = fs::file_size(save + "-wal");
     store().setInt("gold", -7);
     EXPECT_EQ(fs::file_size(save + "-wal"), logSize);
+}
+
+TEST_F(Saving, TheLogIsCopiedIntoTheFileAndStartedOverWhenThePlayPauses) {
+    // What the file holds, leaving the log out. A new file's table is still in the log.
+    const auto withoutTheLog = [&]() -> std::optional<Store::Value> {
+        try {
+            return Database(save, Database::Access::MainFileOnly).read("gold");
+        } catch (const Database::Error&) {
+            return std::nullopt;
+        }
+    };
+    // Enough commits for a long log.
+    const auto playAndPause = [&](int from) {
+        for (int gold = from; gold < from + 1500; ++gold)
+            store().setInt("gold", gold);
+        const Store::Value last(from + 1499);
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (withoutTheLog() != last && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return withoutTheLog() == last;
+    };
+    EXPECT_TRUE(playAndPause(0));
+    const auto logSize = fs::file_size(save + "-wal");
+    EXPECT_TRUE(playAndPause(1500));
+    EXPECT_LE(fs::file_size(save + "-wal"), logSize);
 }
 
 TEST_F(Saving, AValueThatIsNoIntReadsAsMissing) {
