@@ -15,6 +15,7 @@
 #include <thread>
 
 using namespace engine;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -117,6 +118,21 @@ TEST_F(Saving, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(fs::file_size(other + ".damaged"), 9000U);
     EXPECT_EQ(fs::file_size(other + ".damaged-2"), 26U);
     EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr(other + ".damaged"), HasSubstr(other + ".damaged-2")));
+}
+
+TEST_F(Saving, ASaveThatIsAFolderSaysSoOnceAndIsLeftAlone) {
+    const std::string folder = dataFile("folder.db");
+    fs::create_directory(folder);
+    {
+        Store nowhere(folder);
+        nowhere.setInt("gold", 5);
+        EXPECT_EQ(nowhere.getInt("gold"), 5);
+        EXPECT_FALSE(nowhere.replaceAll({}));
+        nowhere.flush();
+    }
+    EXPECT_THAT(harness.warnings,
+                ElementsAre(AllOf(HasSubstr(folder + " is a folder"), HasSubstr("will not be saved"))));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(Saving, AFullDiskLosesNothingAndCatchesUpLater) {
