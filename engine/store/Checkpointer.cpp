@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -41,8 +42,13 @@ void Checkpointer::committed(int pages) {
         m_lastCommit = now;
         if (!m_firstUnsynced)
             m_firstUnsynced = now;
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
+        // This runs inside SQLite, which no exception may cross. Without the thread, closing the file copies the log.
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+            }
+        }
     }
     m_wake.notify_one();
 }
@@ -96,9 +102,10 @@ void Checkpointer::checkpoint(sqlite3* connection) {
     if (sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK ||
         copied < logPages)
         return;
-    // The next commit would start the log over, and the header of the new log is synced before that commit goes on.
-    // Writing a page that no one reads, as it was, makes this thread take that wait. The game's own writes wait for
-    // it here; another program's reader makes SQLite append instead, and its writer makes this one give up.
+    // The next commit would start the log over, and the new log's header is synced before that commit goes on.
+    // Writing back the file's user version, which nothing uses, makes this thread the one that waits. A commit of the
+    // game's that comes meanwhile, seldom after a pause, waits for it on `m_writing`. Another program's reader makes
+    // SQLite append instead of starting over, and its writer makes this write give up.
     const std::scoped_lock lock(m_writing);
     int version = 0;
     const auto readVersion = [](void* version, int /*columns*/, char** row, char** /*names*/) {
