@@ -1,5 +1,7 @@
 #include "engine/store/Database.h"
 
+#include "engine/store/Checkpointer.h"
+
 #include <fmt/core.h>
 #include <sqlite3.h>
 
@@ -49,7 +51,8 @@ Database::Database(const std::string& file, Access access) {
     const bool writable = access == Access::ReadWrite;
     sqlite3* connection = nullptr;
     const int mode = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    const int opened = sqlite3_open_v2(uri(file, access).c_str(), &connection, mode | SQLITE_OPEN_URI, nullptr);
+    const std::string address = uri(file, access);
+    const int opened = sqlite3_open_v2(address.c_str(), &connection, mode | SQLITE_OPEN_URI, nullptr);
     m_connection.reset(connection);
     check(opened);
     sqlite3_busy_timeout(connection, BusyMilliseconds);
@@ -61,10 +64,28 @@ Database::Database(const std::string& file, Access access) {
     if (const Statement report = prepare("PRAGMA quick_check(1)");
         nextRow(report.get()) && textAt(report.get(), 0) != "ok")
         throw Error(textAt(report.get(), 0), true);
+    // A commit is in the log when it returns, which a kill cannot undo; the log reaches the disk on another thread.
+    // A power cut may take the last commits then, but never leaves the file damaged.
     if (writable)
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
                 "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
     m_select = prepare("SELECT value FROM kv WHERE key = ?");
+    if (!writable)
+        return;
+    m_checkpointer = std::make_unique<Checkpointer>(file, address);
+    // Takes the place of SQLite's own checkpoints, which would be made here.
+    sqlite3_wal_hook(
+        connection,
+        [](void* checkpointer, sqlite3* /*connection*/, const char* /*database*/, int pages) {
+            static_cast<Checkpointer*>(checkpointer)->committed(pages);
+            return SQLITE_OK;
+        },
+        m_checkpointer.get());
+}
+
+Database::~Database() {
+    if (m_checkpointer)
+        sqlite3_wal_hook(m_connection.get(), nullptr, nullptr);
 }
 
 int Database::check(int result) const {
@@ -109,6 +130,7 @@ Store::Values Database::readAll() {
 }
 
 void Database::write(const Store::Values& values, bool replacing) {
+    const std::scoped_lock writing(m_checkpointer->writing());
     try {
         execute("BEGIN IMMEDIATE");
         if (replacing)

@@ -9,6 +9,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class Checkpointer;
+
 /// One connection to the table of saved values. Whatever fails throws `Database::Error`.
 class Database {
 public:
@@ -27,10 +29,13 @@ public:
     };
 
     Database(const std::string& file, Access access);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
 
     std::optional<Store::Value> read(const std::string& key);
     Store::Values readAll();
-    /// All of the values or none.
+    /// All of the values or none. Only on a file opened for writing.
     void write(const Store::Values& values, bool replacing);
 
 private:
@@ -48,6 +53,8 @@ private:
 
     std::unique_ptr<sqlite3, Closer> m_connection;
     Statement m_select;
+    /// Only while writable.
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 } // namespace engine

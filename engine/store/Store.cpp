@@ -44,6 +44,11 @@ Store::Transaction::~Transaction() {
 }
 
 Store::Store(std::string file) : m_file(std::move(file)) {
+    if (std::error_code ignored; fs::is_directory(m_file, ignored)) {
+        log::warning("{} is a folder, not a save: this game will not be saved", m_file);
+        m_failing = true; // and has been said
+        return;
+    }
     try {
         open();
     } catch (const Database::Error& error) {

@@ -5,6 +5,7 @@
 #include "tests/support/Game.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/Process.h"
+#include "tests/support/SaveWrites.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -24,6 +25,8 @@ using Values = engine::Store::Values;
 using Clock = std::chrono::steady_clock;
 
 constexpr int KILLS = 200;
+/// The other kills stop the game inside the change's writes.
+constexpr int TIMED_KILLS_ONE_IN = 4;
 
 /// Writes that belong together, and the way to them through the real screens.
 struct Change {
@@ -81,8 +84,10 @@ const std::vector<Change> CHANGES{
      ScreenId::Result},
 };
 
-/// The child's part: stops just short of the change, makes it when told to, and waits to be killed.
+/// The child's part: stops just short of the change, makes it when told to, and waits to be killed. Told a row, it
+/// stops there instead (see `SaveWrites`).
 void playChange(const Change& change, const std::string& dataFolder) {
+    SaveWrites writes;
     Game game({.dataFolder = dataFolder});
     DataManager& data = *DataManager::get_instance();
     store().replaceAll({});
@@ -100,9 +105,11 @@ void playChange(const Change& change, const std::string& dataFolder) {
         std::exchange(next, [&] { game.tap(image); })();
 
     std::cout << "ready" << std::endl;
-    std::cin.get();
+    int stopAtRow = 0;
+    std::cin >> stopAtRow;
+    writes.count(stopAtRow);
     next();
-    std::cout << "done" << std::endl;
+    std::cout << "rows " << writes.rows() << "\ndone" << std::endl;
     std::cin.get();
 }
 
@@ -111,26 +118,39 @@ protected:
     struct Outcome {
         Values before;
         Values after;
-        /// Whether the game had got past the change when it died.
+        /// Whether the game had got past the change when it died, and the rows that the change wrote then.
         bool done;
+        int rows;
+        /// Whether it died while writing, before the commit.
+        bool writing;
         Clock::duration lived;
     };
 
-    /// Kills the game this long after the change began, or else once it is done.
-    Outcome killDuring(const Change& change, std::optional<Clock::duration> delay) {
+    /// Kills the game as it writes this row of the change, or this long after the change began, or else once it is
+    /// done.
+    Outcome killDuring(const Change& change, int row, std::optional<Clock::duration> delay = std::nullopt) {
         Process game([&] { playChange(change, m_folder.path()); });
         EXPECT_TRUE(game.awaitOutput("ready")) << game.output();
         const Values before = saved();
 
         const Clock::time_point start = Clock::now();
-        game.write("\n");
-        if (delay)
+        game.write(fmt::format("{}\n", row));
+        if (row > 0)
+            EXPECT_TRUE(game.awaitOutput("writing")) << change.name << ", row " << row << ": " << game.output();
+        else if (delay)
             std::this_thread::sleep_for(*delay);
         else
             game.awaitOutput("done");
         const Clock::duration lived = Clock::now() - start;
         EXPECT_EQ(game.kill(SIGKILL), 128 + SIGKILL) << game.output();
-        return {before, saved(), game.output().ends_with("done\n"), lived};
+        const std::string& output = game.output();
+        const std::size_t rows = output.rfind("rows ");
+        return {before,
+                saved(),
+                output.ends_with("done\n"),
+                rows == std::string::npos ? 0 : std::atoi(output.c_str() + rows + 5),
+                output.ends_with("writing\n"),
+                lived};
     }
 
 private:
@@ -149,25 +169,33 @@ private:
 TEST_F(Kill, LeavesEachChangeWholeOrUndoneAndLosesNothingCommitted) {
     std::vector<Outcome> undisturbed;
     for (const Change& change : CHANGES) {
-        const Outcome& outcome = undisturbed.emplace_back(killDuring(change, std::nullopt));
+        const Outcome& outcome = undisturbed.emplace_back(killDuring(change, 0));
         const auto isNew = [&](const auto& entry) { return std::ranges::count(outcome.before, entry) == 0; };
         ASSERT_GE(std::ranges::count_if(outcome.after, isNew), 2) << change.name;
+        ASSERT_GE(outcome.rows, 2) << change.name;
     }
 
     std::mt19937 random(1);
+    int writing = 0;
     int undone = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         const Change& change = CHANGES[kill % CHANGES.size()];
         const Outcome& whole = undisturbed[kill % CHANGES.size()];
+        const bool timed = kill % TIMED_KILLS_ONE_IN == 0;
+        // One more than the rows is the commit itself.
+        const int row = timed ? 0 : std::uniform_int_distribution(1, whole.rows + 1)(random);
         const Clock::duration delay(std::uniform_int_distribution<Clock::rep>(0, whole.lived.count())(random));
 
-        const Outcome outcome = killDuring(change, delay);
-        if (!outcome.done && outcome.after == outcome.before)
+        const Outcome outcome = killDuring(change, row, delay);
+        writing += outcome.writing ? 1 : 0;
+        if (!timed)
+            ASSERT_TRUE(outcome.writing && outcome.after == outcome.before) << change.name << ", row " << row;
+        else if (!outcome.done && outcome.after == outcome.before)
             ++undone;
         else
             ASSERT_EQ(outcome.after, whole.after) << change.name << ", kill " << kill;
     }
-    fmt::print("{} of {} kills came before the commit\n", undone, KILLS);
+    fmt::print("{} of {} kills came while a change was being written, and {} more before it\n", writing, KILLS, undone);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/platform/System.h"
+#include "engine/store/Database.h"
 #include "tests/engine/Stage.h"
 #include "tests/support/Privileges.h"
 
@@ -6,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 using namespace engine;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing_support::dropPrivileges;
@@ -61,6 +66,31 @@ TEST_F(Saving, ASetterHasCommittedWhenItReturnsAndAGroupWhenItEnds) {
     EXPECT_EQ(fs::file_size(save + "-wal"), logSize);
 }
 
+TEST_F(Saving, TheLogIsCopiedIntoTheFileAndStartedOverWhenThePlayPauses) {
+    // What the file holds, leaving the log out. A new file's table is still in the log.
+    const auto withoutTheLog = [&]() -> std::optional<Store::Value> {
+        try {
+            return Database(save, Database::Access::MainFileOnly).read("gold");
+        } catch (const Database::Error&) {
+            return std::nullopt;
+        }
+    };
+    // Enough commits for a long log.
+    const auto playAndPause = [&](int from) {
+        for (int gold = from; gold < from + 1500; ++gold)
+            store().setInt("gold", gold);
+        const Store::Value last(from + 1499);
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (withoutTheLog() != last && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return withoutTheLog() == last;
+    };
+    EXPECT_TRUE(playAndPause(0));
+    const auto logSize = fs::file_size(save + "-wal");
+    EXPECT_TRUE(playAndPause(1500));
+    EXPECT_LE(fs::file_size(save + "-wal"), logSize);
+}
+
 TEST_F(Saving, AValueThatIsNoIntReadsAsMissing) {
     ASSERT_TRUE(Store(save).replaceAll({{"huge", std::int64_t{1} << 40}, {"text", "many"}}));
     EXPECT_EQ(store().getInt("huge", 3), 3);
@@ -81,6 +111,21 @@ TEST_F(Saving, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     EXPECT_EQ(fs::file_size(other + ".damaged"), 9000U);
     EXPECT_EQ(fs::file_size(other + ".damaged-2"), 26U);
     EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr(other + ".damaged"), HasSubstr(other + ".damaged-2")));
+}
+
+TEST_F(Saving, ASaveThatIsAFolderSaysSoOnceAndIsLeftAlone) {
+    const std::string folder = dataFile("folder.db");
+    fs::create_directory(folder);
+    {
+        Store nowhere(folder);
+        nowhere.setInt("gold", 5);
+        EXPECT_EQ(nowhere.getInt("gold"), 5);
+        EXPECT_FALSE(nowhere.replaceAll({}));
+        nowhere.flush();
+    }
+    EXPECT_THAT(harness.warnings,
+                ElementsAre(AllOf(HasSubstr(folder + " is a folder"), HasSubstr("will not be saved"))));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(Saving, AFullDiskLosesNothingAndCatchesUpLater) {
