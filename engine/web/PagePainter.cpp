@@ -1,5 +1,7 @@
 #include "engine/web/PagePainter.h"
 
+#include "engine/web/ImageHeader.h"
+
 #include <litehtml/utf8_strings.h>
 
 #include <algorithm>
@@ -129,7 +131,10 @@ std::optional<std::size_t> PagePainter::image(const std::string& source, const c
         return std::nullopt;
     const auto [entry, isNew] = m_images.try_emplace(address->resource());
     const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt;
-    Bitmap bitmap = file ? Bitmap::decode(file->body) : Bitmap{};
+    // Decoding one that is too large would take the memory of the whole page.
+    const auto header = file ? imageHeaderSize(file->body) : std::nullopt;
+    const bool fits = header && header->count() <= static_cast<long long>(MaxPixels - m_pixelsDecoded);
+    Bitmap bitmap = fits ? Bitmap::decode(file->body) : Bitmap{};
     if (!bitmap.empty() && m_pixelsDecoded + bitmap.pixels.size() <= MaxPixels) {
         m_pixelsDecoded += bitmap.pixels.size();
         entry->second = m_page.images.size();

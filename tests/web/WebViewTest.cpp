@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <png.h>
 
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,31 @@ std::string repeated(const std::string& text, int times) {
 
 std::string block(const std::string& color, int height, int width = 960) {
     return fmt::format("<div style='background: {}; height: {}px; width: {}px'></div>", color, height, width);
+}
+
+/// A picture of one colour, which compresses to little however large it is.
+std::string plainPng(int width, int height, std::uint32_t color) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const auto write = [](png_structp png, png_bytep data, std::size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+    };
+    png_set_write_fn(png, &file, write, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<png_byte> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {static_cast<png_byte>(color >> 16U), static_cast<png_byte>(color >> 8U),
+                               static_cast<png_byte>(color), static_cast<png_byte>(color >> 24U)});
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
 }
 
 /// The server comes first, so that it outlives the view that may be waiting for it.
@@ -200,6 +226,15 @@ TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
     showPage("<img src=vast.png>Text");
     EXPECT_EQ(pageText(*view), "Text");
     EXPECT_EQ(view->page().marks.size(), 1U);
+
+    // Small as a file, but decoding it would take more memory than a page has.
+    const std::string huge = plainPng(11000, 11000, Red);
+    ASSERT_LT(huge.size(), 1U << 20);
+    serve("/dir/huge.png", huge, "image/png");
+    serve("/dir/small.png", redPng(20), "image/png");
+    showPage("<img src=huge.png><img src=small.png>Text");
+    EXPECT_EQ(pageText(*view), "Text");
+    EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1);
 }
 
 } // namespace
