@@ -2,9 +2,12 @@
 
 #include "engine/web/ImageHeader.h"
 
+#include <fmt/core.h>
+#include <litehtml/el_image.h>
 #include <litehtml/utf8_strings.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace engine::web {
@@ -41,6 +44,31 @@ std::pair<float, float> tileSpan(bool repeats, float origin, float size, float f
         return {origin, origin + size};
     return {origin + std::floor((from - origin) / size) * size, to};
 }
+
+/// The length that an HTML width or height attribute gives, as CSS: pixels, or a share with "%".
+std::optional<std::string> htmlLength(const char* attribute) {
+    std::string_view text(attribute ? attribute : "");
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\r\f"), text.size()));
+    double value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || value < 0)
+        return std::nullopt;
+    return fmt::format("{}{}", value, rest != text.data() + text.size() && *rest == '%' ? "%" : "px");
+}
+
+/// An image whose width and height attributes size it as a browser's do: where no style sheet sets the dimension, and
+/// one alone keeps the picture's proportions.
+class SizedImage final : public litehtml::el_image {
+public:
+    using el_image::el_image;
+
+    void parse_styles(bool isReparse) override {
+        for (const char* dimension : {"width", "height"})
+            if (const auto length = htmlLength(get_attr(dimension)); length && !m_style.get_property(dimension))
+                m_style.add_property(dimension, length->c_str(), nullptr, false, this);
+        el_image::parse_styles(isReparse);
+    }
+};
 
 } // namespace
 
@@ -141,6 +169,13 @@ std::optional<std::size_t> PagePainter::image(const std::string& source, const c
         m_page.images.push_back(std::move(bitmap));
     }
     return entry->second;
+}
+
+litehtml::element::ptr PagePainter::create_element(const char* tag, const litehtml::string_map& /*attributes*/,
+                                                   const litehtml::document::ptr& document) {
+    if (std::string_view(tag) == "img")
+        return std::make_shared<SizedImage>(document);
+    return nullptr;
 }
 
 void PagePainter::get_image_size(const char* source, const char* base, litehtml::size& size) {

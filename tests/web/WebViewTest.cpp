@@ -237,4 +237,27 @@ TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
     EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1);
 }
 
+TEST_F(WebViewTest, SizesImagesByTheirAttributesUnlessAStyleSays) {
+    serve("/dir/wide.png", plainPng(200, 100, Red), "image/png");
+    const struct {
+        std::string attributes;
+        web::Box expected;
+    } cases[] = {
+        {"width=100 height=100", {0, 0, 100, 100}},
+        {"width=100", {0, 0, 100, 50}},
+        {"height='25'", {0, 0, 50, 25}},
+        {"width=50%", {0, 0, 480, 240}},
+        {"width=100 style='width: 40px'", {0, 0, 40, 20}},
+        {"width=100 height=10 class=styled", {0, 0, 60, 10}},
+        {"width=nonsense", {0, 0, 200, 100}},
+    };
+    for (const auto& [attributes, expected] : cases) {
+        showPage("<style>.styled { width: 60px }</style><img src=wide.png " + attributes + ">");
+        ASSERT_EQ(view->page().marks.size(), 1U) << attributes;
+        const web::Box box = view->page().marks[0].box;
+        EXPECT_EQ(std::tie(box.width, box.height), std::tie(expected.width, expected.height)) << attributes;
+        EXPECT_EQ(view->page().size.width, 960) << attributes;
+    }
+}
+
 } // namespace
