@@ -1,5 +1,6 @@
 #include "engine/web/Layout.h"
 
+#include "engine/web/Charset.h"
 #include "engine/web/PagePainter.h"
 
 #include <algorithm>
@@ -32,10 +33,12 @@ constexpr const char* DefaultStyles = R"(
     td, th { display: table-cell; padding: 1px; vertical-align: middle }
 )";
 
-void checkSource(const Resource& source) {
+std::string pageText(const Resource& source) {
     const bool html = source.type.empty() || source.type.find("html") != std::string::npos;
-    if (!html || source.body.empty() || source.body.find('\0') != std::string::npos)
+    std::string text = html ? pageTextInUtf8(source.body, source.type) : "";
+    if (text.empty() || text.find('\0') != std::string::npos)
         throw LoadError("not a web page");
+    return text;
 }
 
 /// litehtml only asks for the language when told of a change, and then only for a document with a media query.
@@ -64,13 +67,13 @@ void collectPlaces(const litehtml::element& element, std::optional<Url> link, co
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    checkSource(source);
+    const std::string text = pageText(source);
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
     context.load_master_stylesheet(DefaultStyles);
-    const auto document = litehtml::document::createFromUTF8(source.body.c_str(), &painter, &context);
+    const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);

@@ -260,4 +260,29 @@ TEST_F(WebViewTest, SizesImagesByTheirAttributesUnlessAStyleSays) {
     }
 }
 
+TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
+    const std::string latin = "<p>Caf\xE9 cr\xE8me";
+    const struct {
+        std::string type;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"text/html; charset=ISO-8859-1", latin, "Cafécrème"},
+        {"text/html", "<meta charset='iso-8859-1'>" + latin, "Cafécrème"},
+        {"text/html", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>" + latin, "Cafécrème"},
+        {"text/html", "<meta http-equiv=\"content-type\" content=\"text/html;charset=Shift_JIS\"><p>\x82\xA0\x8A\xBF",
+         "あ漢"},
+        {"text/html; charset=utf-8", "<meta charset=iso-8859-1><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<!-- <meta charset=iso-8859-1> --><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<!--" + std::string(1024, '-') + "--><meta charset=iso-8859-1><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<p>Bad \x80\xFF\xC3 bytes<p>and what follows", "Bad\uFFFD\uFFFD\uFFFDbytesandwhatfollows"},
+        {"text/html; charset=no-such-set", "<p>Caf\xC3\xA9", "Café"},
+    };
+    for (const auto& [type, body, text] : cases) {
+        serve("/page", body, type);
+        visit(url("/page"));
+        EXPECT_EQ(pageText(*view), text) << body;
+    }
+}
+
 } // namespace
