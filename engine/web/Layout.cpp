@@ -1,7 +1,10 @@
 #include "engine/web/Layout.h"
 
 #include "engine/web/Charset.h"
+#include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 
@@ -63,6 +66,35 @@ void collectPlaces(const litehtml::element& element, std::optional<Url> link, co
         collectPlaces(*element.get_child(i), link, base, page);
 }
 
+/// litehtml knows no currentColor, which is also the colour of a border that names none: the element's text colour.
+void resolveCurrentColor(litehtml::element& element) {
+    std::string styles;
+    const auto isCurrent = [](const char* color) { return color && lowerCase(color) == "currentcolor"; };
+    const auto color = [&] {
+        const litehtml::web_color text = element.get_color("color", true);
+        return fmt::format("#{:02x}{:02x}{:02x}", text.red, text.green, text.blue);
+    };
+    static constexpr std::pair<const char*, const char*> Sides[] = {{"border-left-color", "border-left-style"},
+                                                                    {"border-right-color", "border-right-style"},
+                                                                    {"border-top-color", "border-top-style"},
+                                                                    {"border-bottom-color", "border-bottom-style"}};
+    for (const auto& [property, styleProperty] : Sides) {
+        const char* value = element.get_style_property(property, false, nullptr);
+        const char* style = element.get_style_property(styleProperty, false, nullptr);
+        const bool shown = style && std::string_view(style) != "none" && std::string_view(style) != "hidden";
+        if (isCurrent(value) || (!value && shown))
+            styles += fmt::format("{}: {} !important;", property, color());
+    }
+    if (isCurrent(element.get_style_property("background-color", false, nullptr)))
+        styles += fmt::format("background-color: {} !important;", color());
+    if (!styles.empty()) {
+        element.add_style(styles, "");
+        element.parse_styles(true);
+    }
+    for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
+        resolveCurrentColor(*element.get_child(i));
+}
+
 } // namespace
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
@@ -75,6 +107,7 @@ Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     context.load_master_stylesheet(DefaultStyles);
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
+    resolveCurrentColor(*document->root());
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

@@ -22,6 +22,9 @@ constexpr std::size_t MaxMarks = 50000;
 constexpr int MinFontSize = 8;
 constexpr int MaxFontSize = 160;
 constexpr std::size_t MaxWordLength = 48;
+/// For a border whose corners are cut.
+constexpr float StripsPerPixel = 2;
+constexpr int MaxStrips = 64;
 
 constexpr std::wstring_view Spaces = L" \t\n\r\f";
 constexpr std::wstring_view NeverStartsLine = L"、。，．・：！？ー」』）っゃゅょッャュョァィゥェォ";
@@ -32,6 +35,10 @@ bool mayBreakBetween(wchar_t before, wchar_t after) {
     const auto japanese = [](wchar_t character) { return character >= L'、' && character <= L'\u9FFF'; };
     return (japanese(before) || japanese(after)) && NeverEndsLine.find(before) == std::wstring_view::npos &&
            NeverStartsLine.find(after) == std::wstring_view::npos;
+}
+
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
+    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
 }
 
 Color toColor(const litehtml::web_color& color) {
@@ -245,15 +252,41 @@ void PagePainter::tile(std::size_t image, const litehtml::background_paint& pain
 
 void PagePainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& position,
                                bool /*root*/) {
-    const auto edge = [this](const litehtml::border& border, const litehtml::position& place) {
-        if (border.style > litehtml::border_style_hidden)
-            fill(toBox(place), border.color);
+    const Box box = toBox(position);
+    // Where two sides of different colours meet, a browser cuts the corner along its diagonal: a border between two
+    // transparent ones is a triangle. A cut side is drawn as strips, each a little shorter than the one outside it.
+    const auto cut = [](const litehtml::border& side, const litehtml::border& neighbour) {
+        const bool shown = neighbour.style > litehtml::border_style_hidden;
+        return shown && !sameColor(side.color, neighbour.color) ? static_cast<float>(neighbour.width) : 0.0F;
     };
-    const auto& [x, y, width, height] = position;
-    edge(borders.left, {x, y, borders.left.width, height});
-    edge(borders.right, {x + width - borders.right.width, y, borders.right.width, height});
-    edge(borders.top, {x, y, width, borders.top.width});
-    edge(borders.bottom, {x, y + height - borders.bottom.width, width, borders.bottom.width});
+    const auto side = [&](const litehtml::border& border, const litehtml::border& before, const litehtml::border& after,
+                          const auto& strip) {
+        if (border.style <= litehtml::border_style_hidden || border.width <= 0)
+            return;
+        const auto thickness = static_cast<float>(border.width);
+        const float first = cut(border, before);
+        const float last = cut(border, after);
+        const int strips =
+            first + last > 0 ? std::min(static_cast<int>(std::ceil(thickness * StripsPerPixel)), MaxStrips) : 1;
+        for (int i = 0; i < strips; ++i) {
+            const float from = thickness * static_cast<float>(i) / static_cast<float>(strips);
+            const float to = thickness * static_cast<float>(i + 1) / static_cast<float>(strips);
+            const float depth = strips > 1 ? (from + to) / 2 / thickness : 0;
+            fill(strip(from, to - from, first * depth, last * depth), border.color);
+        }
+    };
+    side(borders.left, borders.top, borders.bottom, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + in, box.y + start, thickness, box.height - start - end};
+    });
+    side(borders.right, borders.top, borders.bottom, [&](float in, float thickness, float start, float end) {
+        return Box{box.right() - in - thickness, box.y + start, thickness, box.height - start - end};
+    });
+    side(borders.top, borders.left, borders.right, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + start, box.y + in, box.width - start - end, thickness};
+    });
+    side(borders.bottom, borders.left, borders.right, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + start, box.bottom() - in - thickness, box.width - start - end, thickness};
+    });
 }
 
 void PagePainter::get_client_rect(litehtml::position& client) const {

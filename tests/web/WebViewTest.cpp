@@ -285,4 +285,26 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
     }
 }
 
+TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
+    // A triangle pointing right, as pages make their arrows, then a box whose sides differ.
+    showPage("<p style='margin: 0; color: red'><span style='display: inline-block; border-left: 60px solid "
+             "currentColor; border-top: 30px solid transparent; border-bottom: 30px solid transparent'></span></p>"
+             "<div style='width: 60px; height: 60px; border: 30px solid; border-color: red blue; color: black'></div>");
+    const Bitmap shown = frame();
+    const auto at = [&](float x, float y) {
+        return shown.at(static_cast<int>(x * 4 / 3), static_cast<int>(y * 4 / 3));
+    };
+    EXPECT_EQ(at(5, 30), Red);
+    EXPECT_EQ(at(55, 30), Red);
+    EXPECT_EQ(at(55, 5), Blank);
+    EXPECT_EQ(at(5, 55), Red);
+    EXPECT_EQ(at(55, 55), Blank);
+
+    const float top = view->page().size.height - 120;
+    EXPECT_EQ(at(20, top + 5), Red) << "the top side, above the diagonal";
+    EXPECT_EQ(at(5, top + 20), Blue) << "the left side, below it";
+    EXPECT_EQ(at(100, top + 60), Blue);
+    EXPECT_EQ(std::ranges::count(shown.pixels, 0xFF000000), 0);
+}
+
 } // namespace
