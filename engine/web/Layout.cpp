@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine::web {
 namespace {
@@ -66,33 +67,72 @@ void collectPlaces(const litehtml::element& element, std::optional<Url> link, co
         collectPlaces(*element.get_child(i), link, base, page);
 }
 
-/// litehtml knows no currentColor, which is also the colour of a border that names none: the element's text colour.
-void resolveCurrentColor(litehtml::element& element) {
-    std::string styles;
-    const auto isCurrent = [](const char* color) { return color && lowerCase(color) == "currentcolor"; };
+/// One side of a box, by the names of its properties.
+struct Side {
+    const char* borderColor;
+    const char* borderStyle;
+    const char* borderWidth;
+    const char* padding;
+};
+
+constexpr Side Left{"border-left-color", "border-left-style", "border-left-width", "padding-left"};
+constexpr Side Right{"border-right-color", "border-right-style", "border-right-width", "padding-right"};
+constexpr Side Top{"border-top-color", "border-top-style", "border-top-width", "padding-top"};
+constexpr Side Bottom{"border-bottom-color", "border-bottom-style", "border-bottom-width", "padding-bottom"};
+
+/// A length in pixels; nothing for a share or for what is not a length.
+std::optional<int> pixels(const litehtml::document& document, const char* length, int fontSize) {
+    if (!length || !(std::isdigit(static_cast<unsigned char>(*length)) || *length == '.'))
+        return std::nullopt;
+    bool share = false;
+    const int value = document.cvt_units(length, fontSize, &share);
+    return share ? std::nullopt : std::optional(value);
+}
+
+/// Where litehtml computes a style otherwise than a browser, the style that a browser's would give.
+std::string browserStyles(litehtml::element& element, const litehtml::document& document) {
+    const auto property = [&](const char* name) { return element.get_style_property(name, false, nullptr); };
+    const auto is = [](const char* value, std::string_view word) { return value && lowerCase(value) == word; };
+    const auto shown = [&](const Side& side) {
+        const char* style = property(side.borderStyle);
+        return style && !is(style, "none") && !is(style, "hidden");
+    };
     const auto color = [&] {
         const litehtml::web_color text = element.get_color("color", true);
         return fmt::format("#{:02x}{:02x}{:02x}", text.red, text.green, text.blue);
     };
-    static constexpr std::pair<const char*, const char*> Sides[] = {{"border-left-color", "border-left-style"},
-                                                                    {"border-right-color", "border-right-style"},
-                                                                    {"border-top-color", "border-top-style"},
-                                                                    {"border-bottom-color", "border-bottom-style"}};
-    for (const auto& [property, styleProperty] : Sides) {
-        const char* value = element.get_style_property(property, false, nullptr);
-        const char* style = element.get_style_property(styleProperty, false, nullptr);
-        const bool shown = style && std::string_view(style) != "none" && std::string_view(style) != "hidden";
-        if (isCurrent(value) || (!value && shown))
-            styles += fmt::format("{}: {} !important;", property, color());
+
+    // litehtml knows no currentColor, which is also the colour of a border that names none: the element's text colour.
+    std::string styles;
+    for (const Side& side : {Left, Right, Top, Bottom}) {
+        const char* value = property(side.borderColor);
+        if (is(value, "currentcolor") || (!value && shown(side)))
+            styles += fmt::format("{}: {} !important;", side.borderColor, color());
     }
-    if (isCurrent(element.get_style_property("background-color", false, nullptr)))
+    if (is(property("background-color"), "currentcolor"))
         styles += fmt::format("background-color: {} !important;", color());
-    if (!styles.empty()) {
+
+    // It takes a border box's height for the height inside its padding, though it reads the width aright.
+    const int fontSize = element.get_font_size();
+    if (auto height = pixels(document, property("height"), fontSize);
+        height && is(property("box-sizing"), "border-box")) {
+        for (const Side& side : {Top, Bottom}) {
+            // As litehtml reads them, a width given by a keyword or not at all is none.
+            const int border = shown(side) ? pixels(document, property(side.borderWidth), fontSize).value_or(0) : 0;
+            *height -= border + pixels(document, property(side.padding), fontSize).value_or(0);
+        }
+        styles += fmt::format("height: {}px !important;", std::max(*height, 0));
+    }
+    return styles;
+}
+
+void applyBrowserStyles(litehtml::element& element, const litehtml::document& document) {
+    if (const std::string styles = browserStyles(element, document); !styles.empty()) {
         element.add_style(styles, "");
         element.parse_styles(true);
     }
     for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
-        resolveCurrentColor(*element.get_child(i));
+        applyBrowserStyles(*element.get_child(i), document);
 }
 
 } // namespace
@@ -107,7 +147,7 @@ Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     context.load_master_stylesheet(DefaultStyles);
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
-    resolveCurrentColor(*document->root());
+    applyBrowserStyles(*document->root(), *document);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

@@ -287,9 +287,11 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
 
 TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
     // A triangle pointing right, as pages make their arrows, then a box whose sides differ.
-    showPage("<p style='margin: 0; color: red'><span style='display: inline-block; border-left: 60px solid "
-             "currentColor; border-top: 30px solid transparent; border-bottom: 30px solid transparent'></span></p>"
-             "<div style='width: 60px; height: 60px; border: 30px solid; border-color: red blue; color: black'></div>");
+    showPage(
+        "<p style='margin: 0; color: red'><span style='display: inline-block; box-sizing: border-box; width: 60px; "
+        "height: 60px; border-left: 60px solid currentColor; border-top: 30px solid transparent; border-bottom: "
+        "30px solid transparent'></span></p>"
+        "<div style='width: 60px; height: 60px; border: 30px solid; border-color: red blue; color: black'></div>");
     const Bitmap shown = frame();
     const auto at = [&](float x, float y) {
         return shown.at(static_cast<int>(x * 4 / 3), static_cast<int>(y * 4 / 3));
