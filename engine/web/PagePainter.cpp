@@ -1,6 +1,7 @@
 #include "engine/web/PagePainter.h"
 
 #include "engine/web/ImageHeader.h"
+#include "engine/web/StyleSheet.h"
 
 #include <fmt/core.h>
 #include <litehtml/el_image.h>
@@ -155,7 +156,7 @@ std::optional<Resource> PagePainter::fetchPart(const Url& url, std::size_t maxBy
 void PagePainter::import_css(std::string& text, const std::string& url, std::string& base) {
     const auto address = resolve(url, base.c_str());
     if (auto sheet = address ? fetchPart(*address, MaxStyleSheetBytes) : std::nullopt) {
-        text = std::move(sheet->body);
+        text = withoutNestedRules(sheet->body);
         base = sheet->url.resource();
     }
 }

@@ -285,6 +285,18 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
     }
 }
 
+TEST_F(WebViewTest, LeavesOutStyleRulesNestedInOthersAndKeepsTheRest) {
+    serve("/style.css",
+          "body { .note { margin: 0; padding: 100px } color: #00f } /* { */ @media screen { p { font-size: 40px } }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><p style='margin: 0'>Text");
+    ASSERT_EQ(pageText(*view), "Text");
+    const web::Mark& word = view->page().marks.at(0);
+    EXPECT_EQ(word.box.x, 0);
+    EXPECT_EQ(word.color, (Color{0, 0, 255}));
+    EXPECT_EQ(word.word.size, 40);
+}
+
 TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
     // A triangle pointing right, as pages make their arrows, then a box whose sides differ.
     showPage(
