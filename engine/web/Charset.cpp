@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -79,12 +80,13 @@ std::string charsetFor(std::string_view label) {
 }
 
 std::string converted(std::string_view bytes, const std::string& charset) {
-    const auto failed = reinterpret_cast<iconv_t>(-1);
+    // iconv_open answers -1 when it cannot convert.
+    const auto failed = [](iconv_t converter) { return reinterpret_cast<std::intptr_t>(converter) == -1; };
     iconv_t opened = iconv_open("UTF-8", charset.c_str());
     // A set that the C library does not know is read as UTF-8.
-    if (opened == failed)
+    if (failed(opened))
         opened = iconv_open("UTF-8", Utf8.data());
-    if (opened == failed)
+    if (failed(opened))
         throw LoadError("cannot read text");
     const std::unique_ptr<void, decltype(&iconv_close)> converter(opened, iconv_close);
 

@@ -113,7 +113,7 @@ std::optional<PixelSize> svgSize(std::string_view file) {
         // A missing dimension comes from the view box.
         double box[4] = {};
         const auto viewBox = root->attributes.find("viewbox");
-        std::string_view numbers = viewBox != root->attributes.end() ? viewBox->second : "";
+        std::string_view numbers = viewBox != root->attributes.end() ? std::string_view(viewBox->second) : "";
         for (double& value : box) {
             while (!numbers.empty() && (numbers.front() == ' ' || numbers.front() == ','))
                 numbers.remove_prefix(1);

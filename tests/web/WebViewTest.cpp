@@ -237,6 +237,21 @@ TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
     EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1);
 }
 
+TEST_F(WebViewTest, MeasuresAnSvgPictureByItsRootBeforeDrawingIt) {
+    const std::string square = "<rect width='100%' height='100%' fill='red'/></svg>";
+    serve("/dir/box.svg", "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0, 0 40 20'>" + square,
+          "image/svg+xml");
+    serve("/dir/inches.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='0.5in' height='24px'>" + square,
+          "image/svg+xml");
+    serve("/dir/vast.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='20000'>" + square,
+          "image/svg+xml");
+    showPage("<img src=box.svg><img src=vast.svg><img src=inches.svg>");
+    std::vector<std::pair<float, float>> sizes;
+    for (const auto& mark : view->page().marks)
+        sizes.emplace_back(mark.box.width, mark.box.height);
+    EXPECT_THAT(sizes, ElementsAre(std::pair(40.0F, 20.0F), std::pair(48.0F, 24.0F)));
+}
+
 TEST_F(WebViewTest, SizesImagesByTheirAttributesUnlessAStyleSays) {
     serve("/dir/wide.png", plainPng(200, 100, Red), "image/png");
     const struct {
