@@ -101,7 +101,7 @@ std::string converted(std::string_view bytes, const std::string& charset) {
         const std::size_t result = iconv(converter.get(), &in, &inLeft, &out, &outLeft);
         text.append(chunk.data(), out - chunk.data());
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid sequence, or one cut off at the end: one byte of it is lost, and what follows is read anew.
+            // An invalid sequence, or one cut off at the end: its first byte stands for U+FFFD, and reading goes on.
             text += Replacement;
             ++in;
             --inLeft;
@@ -117,7 +117,8 @@ std::string pageTextInUtf8(std::string_view body, std::string_view mediaType) {
     std::optional<std::string> label = charsetParameter(mediaType);
     if (!label)
         label = metaCharset(body.substr(0, MetaSearchBytes));
-    return converted(body, charsetFor(label.value_or(std::string(Utf8))));
+    // iconv would take an empty name for the locale's set.
+    return converted(body, charsetFor(label && !label->empty() ? *label : std::string(Utf8)));
 }
 
 } // namespace engine::web

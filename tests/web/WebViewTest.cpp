@@ -292,6 +292,7 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
         {"text/html", "<!--" + std::string(1024, '-') + "--><meta charset=iso-8859-1><p>Caf\xC3\xA9", "Café"},
         {"text/html", "<p>Bad \x80\xFF\xC3 bytes<p>and what follows", "Bad\uFFFD\uFFFD\uFFFDbytesandwhatfollows"},
         {"text/html; charset=no-such-set", "<p>Caf\xC3\xA9", "Café"},
+        {"text/html; charset=\"\"", "<p>Caf\xC3\xA9", "Café"},
     };
     for (const auto& [type, body, text] : cases) {
         serve("/page", body, type);
