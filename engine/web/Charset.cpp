@@ -40,12 +40,8 @@ constexpr Alias Aliases[] = {
     {"utf8", Utf8},
 };
 
-std::string trimmed(std::string_view text, std::string_view strip = " \t\r\n\f\"'") {
-    const std::size_t start = text.find_first_not_of(strip);
-    if (start == std::string_view::npos)
-        return {};
-    return std::string(text.substr(start, text.find_last_not_of(strip) - start + 1));
-}
+/// Quotes go too.
+constexpr std::string_view Unquoted = " \t\r\n\f\"'";
 
 /// The charset parameter of a media type, such as "text/html; charset=iso-8859-1".
 std::optional<std::string> charsetParameter(std::string_view mediaType) {
@@ -54,14 +50,14 @@ std::optional<std::string> charsetParameter(std::string_view mediaType) {
     if (at == std::string::npos)
         return std::nullopt;
     const std::string_view value = std::string_view(lower).substr(at + 8);
-    return trimmed(value.substr(0, value.find(';')));
+    return trimmed(value.substr(0, value.find(';')), Unquoted);
 }
 
 std::optional<std::string> metaCharset(std::string_view start) {
     for (auto tag = findTag(start, "meta"); tag; tag = findTag(start, "meta", tag->end)) {
         const auto& attributes = tag->attributes;
         if (const auto charset = attributes.find("charset"); charset != attributes.end())
-            return lowerCase(trimmed(charset->second));
+            return lowerCase(trimmed(charset->second, Unquoted));
         const auto equivalent = attributes.find("http-equiv");
         const auto content = attributes.find("content");
         if (equivalent != attributes.end() && lowerCase(trimmed(equivalent->second)) == "content-type" &&

@@ -3,6 +3,7 @@
 #include "engine/web/Charset.h"
 #include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
+#include "engine/web/StyleSheet.h"
 
 #include <fmt/core.h>
 
@@ -42,6 +43,19 @@ std::string pageText(const Resource& source) {
     std::string text = html ? pageTextInUtf8(source.body, source.type) : "";
     if (text.empty() || text.find('\0') != std::string::npos)
         throw LoadError("not a web page");
+    return text;
+}
+
+/// litehtml reads a page's style elements by itself, so they are adapted in the page's text.
+std::string withAdaptedStyles(std::string text) {
+    for (auto tag = findTag(text, "style"); tag; tag = findTag(text, "style", tag->end)) {
+        const std::size_t end = lowerCase(std::string_view(text).substr(tag->end)).find("</style");
+        if (end == std::string::npos)
+            break;
+        const std::string sheet = adaptedStyleSheet(std::string_view(text).substr(tag->end, end));
+        text.replace(tag->end, end, sheet);
+        tag->end += sheet.size();
+    }
     return text;
 }
 
@@ -89,6 +103,21 @@ std::optional<int> pixels(const litehtml::document& document, const char* length
     return share ? std::nullopt : std::optional(value);
 }
 
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
+    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
+}
+
+/// The value of the custom property in "var(--name)" or "var(--name, fallback)" as this element has it.
+std::optional<std::string> customProperty(const litehtml::element& element, std::string_view reference) {
+    if (!reference.starts_with("var(") || !reference.ends_with(')'))
+        return std::nullopt;
+    reference = reference.substr(4, reference.size() - 5);
+    const std::size_t comma = reference.find(',');
+    if (const char* value = element.get_style_property(trimmed(reference.substr(0, comma)).c_str(), true, nullptr))
+        return trimmed(value);
+    return comma != std::string_view::npos ? std::optional(trimmed(reference.substr(comma + 1))) : std::nullopt;
+}
+
 /// Where litehtml computes a style otherwise than a browser, the style that a browser's would give.
 std::string browserStyles(litehtml::element& element, const litehtml::document& document) {
     const auto property = [&](const char* name) { return element.get_style_property(name, false, nullptr); };
@@ -97,20 +126,37 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
         const char* style = property(side.borderStyle);
         return style && !is(style, "none") && !is(style, "hidden");
     };
-    const auto color = [&] {
-        const litehtml::web_color text = element.get_color("color", true);
-        return fmt::format("#{:02x}{:02x}{:02x}", text.red, text.green, text.blue);
+    const auto hex = [](const litehtml::web_color& color) {
+        return fmt::format("#{:02x}{:02x}{:02x}", color.red, color.green, color.blue);
     };
-
-    // litehtml knows no currentColor, which is also the colour of a border that names none: the element's text colour.
+    // litehtml reads a colour from a custom property only where the property came first, and else as black. A browser
+    // reads it once every rule is in, and takes one whose property is not set as unset.
     std::string styles;
+    const auto custom = [&](const char* name, const std::string& unset) -> std::optional<std::string> {
+        const char* value = property(name);
+        if (!value || !std::string_view(value).starts_with("var("))
+            return std::nullopt;
+        const std::string resolved = customProperty(element, value).value_or(unset);
+        if (sameColor(element.get_color(name, false), litehtml::web_color::from_string(resolved.c_str(), nullptr)))
+            return std::nullopt;
+        styles += fmt::format("{}: {} !important;", name, resolved);
+        return resolved;
+    };
+    const auto parent = element.parent();
+    const std::string color = custom("color", hex(parent ? parent->get_color("color", true) : litehtml::web_color()))
+                                  .value_or(hex(element.get_color("color", true)));
+    const bool customBackground = custom("background-color", "transparent").has_value();
+
+    // Nor does it know currentColor, which is also the colour of a border that names none: the text colour.
     for (const Side& side : {Left, Right, Top, Bottom}) {
         const char* value = property(side.borderColor);
         if (is(value, "currentcolor") || (!value && shown(side)))
-            styles += fmt::format("{}: {} !important;", side.borderColor, color());
+            styles += fmt::format("{}: {} !important;", side.borderColor, color);
+        else
+            custom(side.borderColor, color);
     }
-    if (is(property("background-color"), "currentcolor"))
-        styles += fmt::format("background-color: {} !important;", color());
+    if (!customBackground && is(property("background-color"), "currentcolor"))
+        styles += fmt::format("background-color: {} !important;", color);
 
     // It takes a border box's height for the height inside its padding, though it reads the width aright.
     const int fontSize = element.get_font_size();
@@ -139,7 +185,7 @@ void applyBrowserStyles(litehtml::element& element, const litehtml::document& do
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    const std::string text = pageText(source);
+    const std::string text = withAdaptedStyles(pageText(source));
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);

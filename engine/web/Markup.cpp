@@ -54,6 +54,13 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
+std::string trimmed(std::string_view text, std::string_view strip) {
+    const std::size_t start = text.find_first_not_of(strip);
+    if (start == std::string_view::npos)
+        return {};
+    return std::string(text.substr(start, text.find_last_not_of(strip) - start + 1));
+}
+
 std::optional<Tag> findTag(std::string_view text, std::string_view name, std::size_t from) {
     for (std::size_t at = from; (at = text.find('<', at)) != std::string_view::npos;) {
         if (text.substr(at).starts_with("<!--")) {

@@ -19,5 +19,7 @@ struct Tag {
 std::optional<Tag> findTag(std::string_view text, std::string_view name, std::size_t from = 0);
 
 std::string lowerCase(std::string_view text);
+/// Without white space, or the characters given, at either end.
+std::string trimmed(std::string_view text, std::string_view strip = " \t\r\n\f");
 
 } // namespace engine::web

@@ -156,7 +156,7 @@ std::optional<Resource> PagePainter::fetchPart(const Url& url, std::size_t maxBy
 void PagePainter::import_css(std::string& text, const std::string& url, std::string& base) {
     const auto address = resolve(url, base.c_str());
     if (auto sheet = address ? fetchPart(*address, MaxStyleSheetBytes) : std::nullopt) {
-        text = withoutNestedRules(sheet->body);
+        text = adaptedStyleSheet(sheet->body);
         base = sheet->url.resource();
     }
 }

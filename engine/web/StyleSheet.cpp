@@ -1,5 +1,9 @@
 #include "engine/web/StyleSheet.h"
 
+#include "engine/web/Markup.h"
+
+#include <algorithm>
+#include <regex>
 #include <vector>
 
 namespace engine::web {
@@ -39,9 +43,17 @@ std::size_t pastBlock(std::string_view sheet, std::size_t open) {
     return sheet.size();
 }
 
+/// A media query with the colour scheme asked of it in terms that litehtml reads. It takes any feature that it does
+/// not know to hold, and pages are shown light.
+std::string inLightScheme(const std::string& query) {
+    static const std::regex dark(R"(prefers-color-scheme\s*:\s*dark)", std::regex::icase);
+    static const std::regex light(R"(prefers-color-scheme\s*:\s*light)", std::regex::icase);
+    return std::regex_replace(std::regex_replace(query, dark, "max-width: -1px"), light, "min-width: 0px");
+}
+
 } // namespace
 
-std::string withoutNestedRules(std::string_view sheet) {
+std::string adaptedStyleSheet(std::string_view sheet) {
     std::string kept;
     // For each open block, whether it holds declarations, as that of a style rule does, rather than rules.
     std::vector<bool> declarations;
@@ -61,8 +73,10 @@ std::string withoutNestedRules(std::string_view sheet) {
             continue;
         }
         if (character == '{') {
-            const std::size_t start = kept.find_first_not_of(" \t\r\n\f", statement);
-            declarations.push_back(start == std::string::npos || kept[start] != '@');
+            const std::size_t start = std::min(kept.find_first_not_of(" \t\r\n\f", statement), kept.size());
+            declarations.push_back(kept[start] != '@');
+            if (lowerCase(std::string_view(kept).substr(start, 6)) == "@media")
+                kept.replace(start, kept.size() - start, inLightScheme(kept.substr(start)));
         } else if (character == '}' && !declarations.empty()) {
             declarations.pop_back();
         }

@@ -5,8 +5,9 @@
 
 namespace engine::web {
 
-/// The style sheet without the rules nested inside other rules. litehtml does not know them, and read their
-/// declarations as those of the outer rule; a browser that does not know them leaves them out.
-std::string withoutNestedRules(std::string_view sheet);
+/// The style sheet, changed where litehtml would read it otherwise than a browser does. Rules nested in others, which
+/// it does not know, are left out, as by a browser that does not know them; it read their declarations as the outer
+/// rule's. A media query on the colour scheme, which it took to hold whatever it asks, holds for a light one.
+std::string adaptedStyleSheet(std::string_view sheet);
 
 } // namespace engine::web

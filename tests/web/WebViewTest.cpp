@@ -313,6 +313,21 @@ TEST_F(WebViewTest, LeavesOutStyleRulesNestedInOthersAndKeepsTheRest) {
     EXPECT_EQ(word.word.size, 40);
 }
 
+TEST_F(WebViewTest, TakesColoursFromCustomPropertiesAndTheLightScheme) {
+    serve("/style.css",
+          ":root { --page: #0000ff; --ink: #ff0000 } html { background-color: var(--page) } p { color: var(--ink) } "
+          "b { color: var(--unset) } @media (prefers-color-scheme: dark) { :root { --page: #000 } p { color: #fff } }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><style>@media (prefers-color-scheme: dark) { html { background: "
+             "black } } div { .nested { margin: 0; padding: 100px } }</style><div><p style='margin: 0'>Text <b>Bold");
+    EXPECT_EQ(view->page().background, (Color{0, 0, 255}));
+    ASSERT_EQ(pageText(*view), "TextBold");
+    for (const auto& mark : view->page().marks) {
+        EXPECT_EQ(mark.color, (Color{255, 0, 0})) << mark.word.text;
+        EXPECT_LT(mark.box.x, 60) << mark.word.text;
+    }
+}
+
 TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
     // A triangle pointing right, as pages make their arrows, then a box whose sides differ.
     showPage(
