@@ -162,12 +162,14 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     const int fontSize = element.get_font_size();
     if (auto height = pixels(document, property("height"), fontSize);
         height && is(property("box-sizing"), "border-box")) {
+        int outside = 0;
         for (const Side& side : {Top, Bottom}) {
             // As litehtml reads them, a width given by a keyword or not at all is none.
             const int border = shown(side) ? pixels(document, property(side.borderWidth), fontSize).value_or(0) : 0;
-            *height -= border + pixels(document, property(side.padding), fontSize).value_or(0);
+            outside += border + pixels(document, property(side.padding), fontSize).value_or(0);
         }
-        styles += fmt::format("height: {}px !important;", std::max(*height, 0));
+        if (outside > 0)
+            styles += fmt::format("height: {}px !important;", std::max(*height - outside, 0));
     }
     return styles;
 }
