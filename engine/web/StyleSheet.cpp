@@ -3,7 +3,6 @@
 #include "engine/web/Markup.h"
 
 #include <algorithm>
-#include <regex>
 #include <vector>
 
 namespace engine::web {
@@ -45,10 +44,17 @@ std::size_t pastBlock(std::string_view sheet, std::size_t open) {
 
 /// A media query with the colour scheme asked of it in terms that litehtml reads. It takes any feature that it does
 /// not know to hold, and pages are shown light.
-std::string inLightScheme(const std::string& query) {
-    static const std::regex dark(R"(prefers-color-scheme\s*:\s*dark)", std::regex::icase);
-    static const std::regex light(R"(prefers-color-scheme\s*:\s*light)", std::regex::icase);
-    return std::regex_replace(std::regex_replace(query, dark, "max-width: -1px"), light, "min-width: 0px");
+std::string inLightScheme(std::string query) {
+    constexpr std::string_view Feature = "prefers-color-scheme";
+    for (std::size_t at = 0; (at = lowerCase(query).find(Feature, at)) != std::string::npos;) {
+        std::size_t end = query.find_first_not_of(" \t\r\n\f:", at + Feature.size());
+        end = std::min(query.find_first_of(" \t\r\n\f)", std::min(end, query.size())), query.size());
+        const bool light = lowerCase(std::string_view(query).substr(0, end)).ends_with("light");
+        const std::string_view always = light ? "min-width: 0px" : "max-width: -1px";
+        query.replace(at, end - at, always);
+        at += always.size();
+    }
+    return query;
 }
 
 } // namespace
