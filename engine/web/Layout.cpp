@@ -1,8 +1,14 @@
 #include "engine/web/Layout.h"
 
+#include "engine/web/Charset.h"
+#include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
+#include "engine/web/StyleSheet.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine::web {
 namespace {
@@ -32,10 +38,25 @@ constexpr const char* DefaultStyles = R"(
     td, th { display: table-cell; padding: 1px; vertical-align: middle }
 )";
 
-void checkSource(const Resource& source) {
+std::string pageText(const Resource& source) {
     const bool html = source.type.empty() || source.type.find("html") != std::string::npos;
-    if (!html || source.body.empty() || source.body.find('\0') != std::string::npos)
+    std::string text = html ? pageTextInUtf8(source.body, source.type) : "";
+    if (text.empty() || text.find('\0') != std::string::npos)
         throw LoadError("not a web page");
+    return text;
+}
+
+/// litehtml reads a page's style elements by itself, so they are adapted in the page's text.
+std::string withAdaptedStyles(std::string text) {
+    for (auto tag = findTag(text, "style"); tag; tag = findTag(text, "style", tag->end)) {
+        const std::size_t end = lowerCase(std::string_view(text).substr(tag->end)).find("</style");
+        if (end == std::string::npos)
+            break;
+        const std::string sheet = adaptedStyleSheet(std::string_view(text).substr(tag->end, end));
+        text.replace(tag->end, end, sheet);
+        tag->end += sheet.size();
+    }
+    return text;
 }
 
 /// litehtml only asks for the language when told of a change, and then only for a document with a media query.
@@ -60,18 +81,121 @@ void collectPlaces(const litehtml::element& element, std::optional<Url> link, co
         collectPlaces(*element.get_child(i), link, base, page);
 }
 
+/// One side of a box, by the names of its properties.
+struct Side {
+    const char* borderColor;
+    const char* borderStyle;
+    const char* borderWidth;
+    const char* padding;
+};
+
+constexpr Side Left{"border-left-color", "border-left-style", "border-left-width", "padding-left"};
+constexpr Side Right{"border-right-color", "border-right-style", "border-right-width", "padding-right"};
+constexpr Side Top{"border-top-color", "border-top-style", "border-top-width", "padding-top"};
+constexpr Side Bottom{"border-bottom-color", "border-bottom-style", "border-bottom-width", "padding-bottom"};
+
+/// A length in pixels; nothing for a share or for what is not a length.
+std::optional<int> pixels(const litehtml::document& document, const char* length, int fontSize) {
+    if (!length || !(std::isdigit(static_cast<unsigned char>(*length)) || *length == '.'))
+        return std::nullopt;
+    bool share = false;
+    const int value = document.cvt_units(length, fontSize, &share);
+    return share ? std::nullopt : std::optional(value);
+}
+
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
+    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
+}
+
+/// The value of the custom property in "var(--name)" or "var(--name, fallback)" as this element has it.
+std::optional<std::string> customProperty(const litehtml::element& element, std::string_view reference) {
+    if (!reference.starts_with("var(") || !reference.ends_with(')'))
+        return std::nullopt;
+    reference = reference.substr(4, reference.size() - 5);
+    const std::size_t comma = reference.find(',');
+    if (const char* value = element.get_style_property(trimmed(reference.substr(0, comma)).c_str(), true, nullptr))
+        return trimmed(value);
+    return comma != std::string_view::npos ? std::optional(trimmed(reference.substr(comma + 1))) : std::nullopt;
+}
+
+/// Where litehtml computes a style otherwise than a browser, the style that a browser's would give.
+std::string browserStyles(litehtml::element& element, const litehtml::document& document) {
+    const auto property = [&](const char* name) { return element.get_style_property(name, false, nullptr); };
+    const auto is = [](const char* value, std::string_view word) { return value && lowerCase(value) == word; };
+    const auto shown = [&](const Side& side) {
+        const char* style = property(side.borderStyle);
+        return style && !is(style, "none") && !is(style, "hidden");
+    };
+    const auto hex = [](const litehtml::web_color& color) {
+        return fmt::format("#{:02x}{:02x}{:02x}", color.red, color.green, color.blue);
+    };
+    // litehtml reads a colour from a custom property only where the property came first, and else as black. A browser
+    // reads it once every rule is in, and takes one whose property is not set as unset.
+    std::string styles;
+    const auto custom = [&](const char* name, const std::string& unset) -> std::optional<std::string> {
+        const char* value = property(name);
+        if (!value || !std::string_view(value).starts_with("var("))
+            return std::nullopt;
+        const std::string resolved = customProperty(element, value).value_or(unset);
+        if (sameColor(element.get_color(name, false), litehtml::web_color::from_string(resolved.c_str(), nullptr)))
+            return std::nullopt;
+        styles += fmt::format("{}: {} !important;", name, resolved);
+        return resolved;
+    };
+    const auto parent = element.parent();
+    const std::string color = custom("color", hex(parent ? parent->get_color("color", true) : litehtml::web_color()))
+                                  .value_or(hex(element.get_color("color", true)));
+    const bool customBackground = custom("background-color", "transparent").has_value();
+
+    // Nor does it know currentColor, which is also the colour of a border that names none: the text colour.
+    for (const Side& side : {Left, Right, Top, Bottom}) {
+        const char* value = property(side.borderColor);
+        if (is(value, "currentcolor") || (!value && shown(side)))
+            styles += fmt::format("{}: {} !important;", side.borderColor, color);
+        else
+            custom(side.borderColor, color);
+    }
+    if (!customBackground && is(property("background-color"), "currentcolor"))
+        styles += fmt::format("background-color: {} !important;", color);
+
+    // It takes a border box's height for the height inside its padding, though it reads the width aright.
+    const int fontSize = element.get_font_size();
+    if (auto height = pixels(document, property("height"), fontSize);
+        height && is(property("box-sizing"), "border-box")) {
+        int outside = 0;
+        for (const Side& side : {Top, Bottom}) {
+            // As litehtml reads them, a width given by a keyword or not at all is none.
+            const int border = shown(side) ? pixels(document, property(side.borderWidth), fontSize).value_or(0) : 0;
+            outside += border + pixels(document, property(side.padding), fontSize).value_or(0);
+        }
+        if (outside > 0)
+            styles += fmt::format("height: {}px !important;", std::max(*height - outside, 0));
+    }
+    return styles;
+}
+
+void applyBrowserStyles(litehtml::element& element, const litehtml::document& document) {
+    if (const std::string styles = browserStyles(element, document); !styles.empty()) {
+        element.add_style(styles, "");
+        element.parse_styles(true);
+    }
+    for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
+        applyBrowserStyles(*element.get_child(i), document);
+}
+
 } // namespace
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    checkSource(source);
+    const std::string text = withAdaptedStyles(pageText(source));
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
     context.load_master_stylesheet(DefaultStyles);
-    const auto document = litehtml::document::createFromUTF8(source.body.c_str(), &painter, &context);
+    const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
+    applyBrowserStyles(*document->root(), *document);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

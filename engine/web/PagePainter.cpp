@@ -1,8 +1,14 @@
 #include "engine/web/PagePainter.h"
 
+#include "engine/web/ImageHeader.h"
+#include "engine/web/StyleSheet.h"
+
+#include <fmt/core.h>
+#include <litehtml/el_image.h>
 #include <litehtml/utf8_strings.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace engine::web {
@@ -17,6 +23,9 @@ constexpr std::size_t MaxMarks = 50000;
 constexpr int MinFontSize = 8;
 constexpr int MaxFontSize = 160;
 constexpr std::size_t MaxWordLength = 48;
+/// For a border whose corners are cut.
+constexpr float StripsPerPixel = 2;
+constexpr int MaxStrips = 64;
 
 constexpr std::wstring_view Spaces = L" \t\n\r\f";
 constexpr std::wstring_view NeverStartsLine = L"、。，．・：！？ー」』）っゃゅょッャュョァィゥェォ";
@@ -29,6 +38,10 @@ bool mayBreakBetween(wchar_t before, wchar_t after) {
            NeverStartsLine.find(after) == std::wstring_view::npos;
 }
 
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
+    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
+}
+
 Color toColor(const litehtml::web_color& color) {
     return {color.red, color.green, color.blue};
 }
@@ -39,6 +52,31 @@ std::pair<float, float> tileSpan(bool repeats, float origin, float size, float f
         return {origin, origin + size};
     return {origin + std::floor((from - origin) / size) * size, to};
 }
+
+/// The length that an HTML width or height attribute gives, as CSS: pixels, or a share with "%".
+std::optional<std::string> htmlLength(const char* attribute) {
+    std::string_view text(attribute ? attribute : "");
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\r\f"), text.size()));
+    double value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || value < 0)
+        return std::nullopt;
+    return fmt::format("{}{}", value, rest != text.data() + text.size() && *rest == '%' ? "%" : "px");
+}
+
+/// An image whose width and height attributes size it as a browser's do: where no style sheet sets the dimension, and
+/// one alone keeps the picture's proportions.
+class SizedImage final : public litehtml::el_image {
+public:
+    using el_image::el_image;
+
+    void parse_styles(bool isReparse) override {
+        for (const char* dimension : {"width", "height"})
+            if (const auto length = htmlLength(get_attr(dimension)); length && !m_style.get_property(dimension))
+                m_style.add_property(dimension, length->c_str(), nullptr, false, this);
+        el_image::parse_styles(isReparse);
+    }
+};
 
 } // namespace
 
@@ -118,7 +156,7 @@ std::optional<Resource> PagePainter::fetchPart(const Url& url, std::size_t maxBy
 void PagePainter::import_css(std::string& text, const std::string& url, std::string& base) {
     const auto address = resolve(url, base.c_str());
     if (auto sheet = address ? fetchPart(*address, MaxStyleSheetBytes) : std::nullopt) {
-        text = std::move(sheet->body);
+        text = adaptedStyleSheet(sheet->body);
         base = sheet->url.resource();
     }
 }
@@ -129,13 +167,23 @@ std::optional<std::size_t> PagePainter::image(const std::string& source, const c
         return std::nullopt;
     const auto [entry, isNew] = m_images.try_emplace(address->resource());
     const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt;
-    Bitmap bitmap = file ? Bitmap::decode(file->body) : Bitmap{};
+    // Decoding one that is too large would take the memory of the whole page.
+    const auto header = file ? imageHeaderSize(file->body) : std::nullopt;
+    const bool fits = header && header->count() <= static_cast<long long>(MaxPixels - m_pixelsDecoded);
+    Bitmap bitmap = fits ? Bitmap::decode(file->body) : Bitmap{};
     if (!bitmap.empty() && m_pixelsDecoded + bitmap.pixels.size() <= MaxPixels) {
         m_pixelsDecoded += bitmap.pixels.size();
         entry->second = m_page.images.size();
         m_page.images.push_back(std::move(bitmap));
     }
     return entry->second;
+}
+
+litehtml::element::ptr PagePainter::create_element(const char* tag, const litehtml::string_map& /*attributes*/,
+                                                   const litehtml::document::ptr& document) {
+    if (std::string_view(tag) == "img")
+        return std::make_shared<SizedImage>(document);
+    return nullptr;
 }
 
 void PagePainter::get_image_size(const char* source, const char* base, litehtml::size& size) {
@@ -205,15 +253,41 @@ void PagePainter::tile(std::size_t image, const litehtml::background_paint& pain
 
 void PagePainter::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders, const litehtml::position& position,
                                bool /*root*/) {
-    const auto edge = [this](const litehtml::border& border, const litehtml::position& place) {
-        if (border.style > litehtml::border_style_hidden)
-            fill(toBox(place), border.color);
+    const Box box = toBox(position);
+    // Where two sides of different colours meet, a browser cuts the corner along its diagonal: a border between two
+    // transparent ones is a triangle. A cut side is drawn as strips, each a little shorter than the one outside it.
+    const auto cut = [](const litehtml::border& side, const litehtml::border& neighbour) {
+        const bool shown = neighbour.style > litehtml::border_style_hidden;
+        return shown && !sameColor(side.color, neighbour.color) ? static_cast<float>(neighbour.width) : 0.0F;
     };
-    const auto& [x, y, width, height] = position;
-    edge(borders.left, {x, y, borders.left.width, height});
-    edge(borders.right, {x + width - borders.right.width, y, borders.right.width, height});
-    edge(borders.top, {x, y, width, borders.top.width});
-    edge(borders.bottom, {x, y + height - borders.bottom.width, width, borders.bottom.width});
+    const auto side = [&](const litehtml::border& border, const litehtml::border& before, const litehtml::border& after,
+                          const auto& strip) {
+        if (border.style <= litehtml::border_style_hidden || border.width <= 0)
+            return;
+        const auto thickness = static_cast<float>(border.width);
+        const float first = cut(border, before);
+        const float last = cut(border, after);
+        const int strips =
+            first + last > 0 ? std::min(static_cast<int>(std::ceil(thickness * StripsPerPixel)), MaxStrips) : 1;
+        for (int i = 0; i < strips; ++i) {
+            const float from = thickness * static_cast<float>(i) / static_cast<float>(strips);
+            const float to = thickness * static_cast<float>(i + 1) / static_cast<float>(strips);
+            const float depth = strips > 1 ? (from + to) / 2 / thickness : 0;
+            fill(strip(from, to - from, first * depth, last * depth), border.color);
+        }
+    };
+    side(borders.left, borders.top, borders.bottom, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + in, box.y + start, thickness, box.height - start - end};
+    });
+    side(borders.right, borders.top, borders.bottom, [&](float in, float thickness, float start, float end) {
+        return Box{box.right() - in - thickness, box.y + start, thickness, box.height - start - end};
+    });
+    side(borders.top, borders.left, borders.right, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + start, box.y + in, box.width - start - end, thickness};
+    });
+    side(borders.bottom, borders.left, borders.right, [&](float in, float thickness, float start, float end) {
+        return Box{box.x + start, box.bottom() - in - thickness, box.width - start - end, thickness};
+    });
 }
 
 void PagePainter::get_client_rect(litehtml::position& client) const {

@@ -49,10 +49,8 @@ public:
     void set_cursor(const char*) override {}
     void link(const litehtml::document::ptr&, const litehtml::element::ptr&) override {}
     void transform_text(std::string&, litehtml::text_transform) override {}
-    litehtml::element::ptr create_element(const char*, const litehtml::string_map&,
-                                          const litehtml::document::ptr&) override {
-        return nullptr;
-    }
+    litehtml::element::ptr create_element(const char* tag, const litehtml::string_map& attributes,
+                                          const litehtml::document::ptr& document) override;
 
 private:
     struct TextStyle {

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <png.h>
 
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,31 @@ std::string repeated(const std::string& text, int times) {
 
 std::string block(const std::string& color, int height, int width = 960) {
     return fmt::format("<div style='background: {}; height: {}px; width: {}px'></div>", color, height, width);
+}
+
+/// A picture of one colour, which compresses to little however large it is.
+std::string plainPng(int width, int height, std::uint32_t color) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const auto write = [](png_structp png, png_bytep data, std::size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+    };
+    png_set_write_fn(png, &file, write, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<png_byte> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {static_cast<png_byte>(color >> 16U), static_cast<png_byte>(color >> 8U),
+                               static_cast<png_byte>(color), static_cast<png_byte>(color >> 24U)});
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
 }
 
 /// The server comes first, so that it outlives the view that may be waiting for it.
@@ -200,6 +226,130 @@ TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
     showPage("<img src=vast.png>Text");
     EXPECT_EQ(pageText(*view), "Text");
     EXPECT_EQ(view->page().marks.size(), 1U);
+
+    // Small as a file, but decoding it would take more memory than a page has.
+    const std::string huge = plainPng(11000, 11000, Red);
+    ASSERT_LT(huge.size(), 1U << 20);
+    serve("/dir/huge.png", huge, "image/png");
+    serve("/dir/small.png", redPng(20), "image/png");
+    showPage("<img src=huge.png><img src=small.png>Text");
+    EXPECT_EQ(pageText(*view), "Text");
+    EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1);
+}
+
+TEST_F(WebViewTest, MeasuresAnSvgPictureByItsRootBeforeDrawingIt) {
+    const std::string square = "<rect width='100%' height='100%' fill='red'/></svg>";
+    serve("/dir/box.svg", "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0, 0 40 20'>" + square,
+          "image/svg+xml");
+    serve("/dir/inches.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='0.5in' height='24px'>" + square,
+          "image/svg+xml");
+    serve("/dir/vast.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='20000'>" + square,
+          "image/svg+xml");
+    showPage("<img src=box.svg><img src=vast.svg><img src=inches.svg>");
+    std::vector<std::pair<float, float>> sizes;
+    for (const auto& mark : view->page().marks)
+        sizes.emplace_back(mark.box.width, mark.box.height);
+    EXPECT_THAT(sizes, ElementsAre(std::pair(40.0F, 20.0F), std::pair(48.0F, 24.0F)));
+}
+
+TEST_F(WebViewTest, SizesImagesByTheirAttributesUnlessAStyleSays) {
+    serve("/dir/wide.png", plainPng(200, 100, Red), "image/png");
+    const struct {
+        std::string attributes;
+        web::Box expected;
+    } cases[] = {
+        {"width=100 height=100", {0, 0, 100, 100}},
+        {"width=100", {0, 0, 100, 50}},
+        {"height='25'", {0, 0, 50, 25}},
+        {"width=50%", {0, 0, 480, 240}},
+        {"width=100 style='width: 40px'", {0, 0, 40, 20}},
+        {"width=100 height=10 class=styled", {0, 0, 60, 10}},
+        {"width=nonsense", {0, 0, 200, 100}},
+    };
+    for (const auto& [attributes, expected] : cases) {
+        showPage("<style>.styled { width: 60px }</style><img src=wide.png " + attributes + ">");
+        ASSERT_EQ(view->page().marks.size(), 1U) << attributes;
+        const web::Box box = view->page().marks[0].box;
+        EXPECT_EQ(std::tie(box.width, box.height), std::tie(expected.width, expected.height)) << attributes;
+        EXPECT_EQ(view->page().size.width, 960) << attributes;
+    }
+}
+
+TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
+    const std::string latin = "<p>Caf\xE9 cr\xE8me";
+    const struct {
+        std::string type;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"text/html; charset=ISO-8859-1", latin, "Cafécrème"},
+        {"text/html", "<meta charset='iso-8859-1'>" + latin, "Cafécrème"},
+        {"text/html", "<meta http-equiv=Content-Type content='text/html; charset=windows-1252'>" + latin, "Cafécrème"},
+        {"text/html", "<meta http-equiv=\"content-type\" content=\"text/html;charset=Shift_JIS\"><p>\x82\xA0\x8A\xBF",
+         "あ漢"},
+        {"text/html; charset=utf-8", "<meta charset=iso-8859-1><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<!-- <meta charset=iso-8859-1> --><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<!--" + std::string(1024, '-') + "--><meta charset=iso-8859-1><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<p>Bad \x80\xFF\xC3 bytes<p>and what follows", "Bad\uFFFD\uFFFD\uFFFDbytesandwhatfollows"},
+        {"text/html; charset=no-such-set", "<p>Caf\xC3\xA9", "Café"},
+        {"text/html; charset=\"\"", "<p>Caf\xC3\xA9", "Café"},
+    };
+    for (const auto& [type, body, text] : cases) {
+        serve("/page", body, type);
+        visit(url("/page"));
+        EXPECT_EQ(pageText(*view), text) << body;
+    }
+}
+
+TEST_F(WebViewTest, LeavesOutStyleRulesNestedInOthersAndKeepsTheRest) {
+    serve("/style.css",
+          "body { .note { margin: 0; padding: 100px } color: #00f } /* { */ @media screen { p { font-size: 40px } }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><p style='margin: 0'>Text");
+    ASSERT_EQ(pageText(*view), "Text");
+    const web::Mark& word = view->page().marks.at(0);
+    EXPECT_EQ(word.box.x, 0);
+    EXPECT_EQ(word.color, (Color{0, 0, 255}));
+    EXPECT_EQ(word.word.size, 40);
+}
+
+TEST_F(WebViewTest, TakesColoursFromCustomPropertiesAndTheLightScheme) {
+    serve("/style.css",
+          ":root { --page: #0000ff; --ink: #ff0000 } html { background-color: var(--page) } p { color: var(--ink) } "
+          "b { color: var(--unset) } @media (prefers-color-scheme: dark) { :root { --page: #000 } p { color: #fff } }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><style>@media (prefers-color-scheme: dark) { html { background: "
+             "black } } div { .nested { margin: 0; padding: 100px } }</style><div><p style='margin: 0'>Text <b>Bold");
+    EXPECT_EQ(view->page().background, (Color{0, 0, 255}));
+    ASSERT_EQ(pageText(*view), "TextBold");
+    for (const auto& mark : view->page().marks) {
+        EXPECT_EQ(mark.color, (Color{255, 0, 0})) << mark.word.text;
+        EXPECT_LT(mark.box.x, 60) << mark.word.text;
+    }
+}
+
+TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
+    // A triangle pointing right, as pages make their arrows, then a box whose sides differ.
+    showPage(
+        "<p style='margin: 0; color: red'><span style='display: inline-block; box-sizing: border-box; width: 60px; "
+        "height: 60px; border-left: 60px solid currentColor; border-top: 30px solid transparent; border-bottom: "
+        "30px solid transparent'></span></p>"
+        "<div style='width: 60px; height: 60px; border: 30px solid; border-color: red blue; color: black'></div>");
+    const Bitmap shown = frame();
+    const auto at = [&](float x, float y) {
+        return shown.at(static_cast<int>(x * 4 / 3), static_cast<int>(y * 4 / 3));
+    };
+    EXPECT_EQ(at(5, 30), Red);
+    EXPECT_EQ(at(55, 30), Red);
+    EXPECT_EQ(at(55, 5), Blank);
+    EXPECT_EQ(at(5, 55), Red);
+    EXPECT_EQ(at(55, 55), Blank);
+
+    const float top = view->page().size.height - 120;
+    EXPECT_EQ(at(20, top + 5), Red) << "the top side, above the diagonal";
+    EXPECT_EQ(at(5, top + 20), Blue) << "the left side, below it";
+    EXPECT_EQ(at(100, top + 60), Blue);
+    EXPECT_EQ(std::ranges::count(shown.pixels, 0xFF000000), 0);
 }
 
 } // namespace
