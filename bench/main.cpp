@@ -51,6 +51,8 @@ struct WindowedGame : Game {
 };
 
 struct Campaign {
+    double highestMegabytes = 0;
+    /// From the end of stage 1 to that of stage 5, past the opening and the first loads, and from there to the last.
     double earlyMegabytes = 0;
     double lateMegabytes = 0;
     double slowestChange = 0;
@@ -75,10 +77,15 @@ Campaign playCampaignDrawn() {
     };
 
     PlayerBot bot(game);
+    bot.playUntilStageWon(1);
+    result.highestMegabytes = peakMegabytes();
+    clearPeak();
     bot.playUntilStageWon(5);
     result.earlyMegabytes = peakMegabytes();
+    clearPeak();
     bot.playUntilStageWon(velmora::CAMPAIGN_STAGES);
     result.lateMegabytes = peakMegabytes();
+    result.highestMegabytes = std::max({result.highestMegabytes, result.earlyMegabytes, result.lateMegabytes});
     bot.playToEnding();
     return result;
 }
@@ -190,7 +197,7 @@ bool measure() {
     table.row(fmt::format("Battle frame, 99th percentile of {}, ms", frames.size()), percentile(frames, 0.99), 16.7);
     table.againstFloor("Process start to first frame, ms", gameStart, floorStart, 2);
     table.row("Slowest change of screen, ms", campaign.slowestChange, 100);
-    table.againstFloor("Peak memory after stage 62, MB", campaign.lateMegabytes, floorMegabytes, 1.6);
+    table.againstFloor("Peak memory after stage 62, MB", campaign.highestMegabytes, floorMegabytes, 1.6);
     table.row("Growth of the peak since stage 5, %", (campaign.lateMegabytes / campaign.earlyMegabytes - 1) * 100, 5);
     table.row("The bot's whole campaign, undrawn, s", undrawn, 30);
     table.row("Processor use in the background, % of a core", background, 1);
