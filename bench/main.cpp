@@ -283,7 +283,7 @@ public:
     bool allMet() const { return m_allMet; }
 
 private:
-    static constexpr std::string_view Columns = "{:<62}{:>9}{:>9}{:>9}  {}\n";
+    static constexpr std::string_view Columns = "{:<68}{:>9}{:>9}{:>9}  {}\n";
     static std::string number(double value) { return fmt::format("{:.2f}", value); }
     static std::string number(int count) { return fmt::format("{}", count); }
 
