@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@ namespace {
 
 std::thread::id mainThread;
 SaveWork mainWork;
+std::atomic<int> timedFiles = 0;
 
 /// Adds the time of its life to the main thread's work, when it lives there.
 class Timing {
@@ -89,6 +91,7 @@ constexpr std::array<sqlite3_io_methods, 3> Methods{methodsOfVersion(1), methods
 
 int open(sqlite3_vfs* /*ours*/, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const Timing timing;
+    ++timedFiles;
     auto* timed = reinterpret_cast<TimedFile*>(file);
     timed->real = reinterpret_cast<sqlite3_file*>(timed + 1);
     const int result = realSystem->xOpen(realSystem, name, timed->real, flags, outFlags);
@@ -143,6 +146,10 @@ void timeTheSave() {
 
 SaveWork saveWorkSoFar() {
     return mainWork;
+}
+
+int timedFilesSoFar() {
+    return timedFiles;
 }
 
 } // namespace bench

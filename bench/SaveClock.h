@@ -20,5 +20,8 @@ void timeTheSave();
 
 /// Only on the main thread.
 SaveWork saveWorkSoFar();
+/// The files that have opened through the timing layer on any thread. None after a campaign means that the save's
+/// files went past it, and that every figure of time in the save would be wrong.
+int timedFilesSoFar();
 
 } // namespace bench

@@ -298,7 +298,7 @@ std::string slowestChange(const Campaign& campaign) {
 bool measure() {
     // First, while the process's peak memory is still that of the campaign alone.
     const Campaign campaign = playCampaignDrawn(Disk::Quiet);
-    if (saveWorkSoFar().writes == 0)
+    if (timedFilesSoFar() == 0)
         throw std::runtime_error("the save's files went past the clock that times them");
 
     const TempFolder recording;
