@@ -27,6 +27,15 @@ void Program::waitForFirstFrame() {
     }
 }
 
+std::string Program::finish() {
+    kill(m_id, SIGTERM);
+    std::string last;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), line.size(), m_output))
+        last = line.data();
+    return last;
+}
+
 double Program::processorSeconds() const {
     clockid_t clock{};
     timespec time{};

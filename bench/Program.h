@@ -17,6 +17,8 @@ public:
     /// The next line that it prints, on either stream. Throws when it has ended.
     std::string nextLine();
     void waitForFirstFrame();
+    /// Asks it to end, and answers with the last line that it prints.
+    std::string finish();
     /// The processor time that all its threads have used.
     double processorSeconds() const;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -26,7 +27,14 @@ struct RecordedQuad {
     bool additive, mirrored;
 };
 
-/// The most memory that this process has held so far.
+/// Forgets the peak so far, so that the next starts from what the process holds now.
+inline void clearPeak() {
+    std::ofstream file("/proc/self/clear_refs");
+    if (!(file << "5" << std::flush))
+        throw std::runtime_error("cannot clear the peak of memory");
+}
+
+/// The most memory that this process has held since it started, or since `clearPeak`.
 inline double peakMegabytes() {
     std::ifstream status("/proc/self/status");
     std::string word;

@@ -1,15 +1,20 @@
-// Measures the game in a real window, against a bare SDL loop in the same run, and prints one table.
+// Measures the game in a real window, against a bare SDL loop in the same run, and prints one table. Its last rows
+// play a duel and the campaign again while another program writes to the same disk. A frame that is late then is
+// blamed on the save only when the main thread's time in the save's files made it late (`Frame::lateForTheSave`).
 
 #include "bench/Program.h"
 #include "bench/Recorder.h"
+#include "bench/SaveClock.h"
 #include "rules/StageData.h"
 #include "tests/support/PlayerBot.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +26,8 @@ namespace {
 
 const std::string GameProgram = "'" VELMORA_BUILD_DIR "/velmora' --verbose";
 const std::string FloorProgram = "'" VELMORA_BUILD_DIR "/bench/floor'";
+const std::string DiskWriterProgram = "'" VELMORA_BUILD_DIR "/bench/diskwriter'";
+constexpr double FrameLimit = 16.7;
 
 class Stopwatch {
 public:
@@ -29,6 +36,27 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_start = Clock::now();
+};
+
+/// The time and the save's work on the main thread of one frame, or of one change of screen.
+struct Frame {
+    double milliseconds = 0;
+    SaveWork save;
+
+    bool late() const { return milliseconds > FrameLimit; }
+    /// It would have been in time without the save, or the save alone made it late.
+    bool lateForTheSave() const {
+        return late() && (milliseconds - save.milliseconds <= FrameLimit || save.milliseconds > FrameLimit);
+    }
+};
+
+class FrameWatch {
+public:
+    Frame frame() const { return {m_watch.milliseconds(), saveWorkSoFar() - m_save}; }
+
+private:
+    Stopwatch m_watch;
+    SaveWork m_save = saveWorkSoFar();
 };
 
 double percentile(std::vector<double> values, double share) {
@@ -50,60 +78,145 @@ struct WindowedGame : Game {
     }
 };
 
+/// What the programs that kept the disk busy did, all told.
+struct {
+    double megabytes = 0;
+    double blockMegabytes = 0;
+    double slowestSync = 0;
+    std::vector<double> medianSyncs;
+} writing;
+
+/// Another program that writes to the disk that holds the folder, and syncs, for as long as this lives.
+class BusyDisk {
+public:
+    /// At most this much, and for at most that long if the benchmark hangs.
+    static constexpr int Megabytes = 256;
+    static constexpr int Seconds = 600;
+
+    explicit BusyDisk(const std::string& folder)
+        : m_writer(fmt::format("{} '{}' {} {} {}", DiskWriterProgram, folder, Megabytes, Seconds, getpid())) {
+        if (const std::string line = m_writer.nextLine(); line != "Writing\n")
+            throw std::runtime_error("cannot keep the disk busy: " + line);
+    }
+
+    /// Stops it, and adds what it did to `writing`.
+    void stop() {
+        double megabytes = 0;
+        double medianSync = 0;
+        double slowestSync = 0;
+        std::string end;
+        std::istringstream(m_writer.finish()) >> megabytes >> writing.blockMegabytes >> medianSync >> slowestSync >>
+            end;
+        if (end != "stopped")
+            throw std::runtime_error("the disk was not kept busy to the end");
+        writing.megabytes += megabytes;
+        writing.slowestSync = std::max(writing.slowestSync, slowestSync);
+        writing.medianSyncs.push_back(medianSync);
+    }
+
+private:
+    Program m_writer;
+};
+
+enum class Disk { Quiet, Busy };
+
+constexpr std::array ScreenNames{"Logo", "Opening", "Title", "Chapter", "Stage", "Event", "Battle", "Result", "Select"};
+
 struct Campaign {
+    double highestMegabytes = 0;
+    /// From the end of stage 1 to that of stage 5, past the opening and the first loads, and from there to the last.
     double earlyMegabytes = 0;
     double lateMegabytes = 0;
-    double slowestChange = 0;
+    Frame slowestChange;
+    std::string slowestChangeName;
+    /// Of the steps of its battles, which are drawn only now and then: those in which the save wrote, and those in
+    /// which the save alone took longer than a frame may.
+    int battleStepsWithCommits = 0;
+    int battleStepsLateForTheSave = 0;
 };
 
 /// Draws the first frame of every screen, and often enough in between to load all but the most fleeting images.
-Campaign playCampaignDrawn() {
+Campaign playCampaignDrawn(Disk disk) {
     constexpr int StepsPerFrame = 47;
     Campaign result;
     WindowedGame game;
+    std::optional<BusyDisk> busy;
+    if (disk == Disk::Busy)
+        busy.emplace(game.dataFolder());
     game.present();
     std::weak_ptr<engine::Node> shown = game.runner().scene();
-    Stopwatch sinceLastStep;
+    ScreenId shownId = game.screen();
+    FrameWatch sinceLastStep;
     game.afterStep = [&, steps = 0]() mutable {
         const bool changed = shown.expired();
         if (changed || ++steps % StepsPerFrame == 0)
             game.present();
-        if (changed)
-            result.slowestChange = std::max(result.slowestChange, sinceLastStep.milliseconds());
+        const Frame step = sinceLastStep.frame();
+        if (!changed && game.screen() == ScreenId::Battle) {
+            result.battleStepsWithCommits += step.save.writes > 0 ? 1 : 0;
+            result.battleStepsLateForTheSave += step.save.milliseconds > FrameLimit ? 1 : 0;
+        }
+        if (changed && step.milliseconds > result.slowestChange.milliseconds) {
+            result.slowestChange = step;
+            result.slowestChangeName = fmt::format("{} to {}", ScreenNames.at(static_cast<std::size_t>(shownId)),
+                                                   ScreenNames.at(static_cast<std::size_t>(game.screen())));
+        }
         shown = game.runner().scene();
+        shownId = game.screen();
         sinceLastStep = {};
     };
 
     PlayerBot bot(game);
+    bot.playUntilStageWon(1);
+    result.highestMegabytes = peakMegabytes();
+    clearPeak();
     bot.playUntilStageWon(5);
     result.earlyMegabytes = peakMegabytes();
+    clearPeak();
     bot.playUntilStageWon(velmora::CAMPAIGN_STAGES);
     result.lateMegabytes = peakMegabytes();
+    result.highestMegabytes = std::max({result.highestMegabytes, result.earlyMegabytes, result.lateMegabytes});
     bot.playToEnding();
+    if (busy)
+        busy->stop();
     return result;
 }
 
-/// The milliseconds of every frame of one match, from the making of its screen on.
-std::vector<double> playDuel(const std::string& recordingFolder) {
+/// Every frame of one match, from the making of its screen on. A recording folder takes them down for the floor.
+std::vector<Frame> playDuel(Disk disk, const std::string& recordingFolder = {}) {
     WindowedGame game;
     PlayerBot bot(game);
     bot.playUntilStageWon(20); // by now both fighters have two skills
     game.present();
 
-    Recorder recorder(recordingFolder);
-    std::vector<double> frames;
-    Stopwatch sinceLastStep;
+    std::optional<Recorder> recorder;
+    if (!recordingFolder.empty())
+        recorder.emplace(recordingFolder);
+    std::optional<BusyDisk> busy;
+    if (disk == Disk::Busy)
+        busy.emplace(game.dataFolder());
+    std::vector<Frame> frames;
+    FrameWatch sinceLastStep;
     game.afterStep = [&] {
         if (game.screen() == ScreenId::Battle) {
             game.present();
-            frames.push_back(sinceLastStep.milliseconds());
-            recorder.record(game.runner().compose());
+            frames.push_back(sinceLastStep.frame());
+            if (recorder)
+                recorder->record(game.runner().compose());
         }
         sinceLastStep = {};
     };
     game.tap("2chselect/b_next.png");
     bot.finishABattle();
+    if (busy)
+        busy->stop();
     return frames;
+}
+
+std::vector<double> millisecondsOf(const std::vector<Frame>& frames) {
+    std::vector<double> milliseconds(frames.size());
+    std::ranges::transform(frames, milliseconds.begin(), &Frame::milliseconds);
+    return milliseconds;
 }
 
 double playCampaignUndrawn() {
@@ -149,10 +262,18 @@ class Table {
 public:
     Table() { fmt::print(Columns, "measure", "game", "floor", "limit", ""); }
 
-    void row(const std::string& measure, double value, double limit, const std::string& floor = "") {
+    /// Counts are given as `int`s.
+    template <class Number>
+    void row(const std::string& measure, Number value, Number limit, const std::string& floor = "") {
         const bool met = value <= limit;
         m_allMet = m_allMet && met;
         fmt::print(Columns, measure, number(value), floor, number(limit), met ? "ok" : "MISSED");
+    }
+
+    /// A figure without a limit, to read beside the others.
+    template <class Number>
+    void figure(const std::string& measure, Number value) {
+        fmt::print(Columns, measure, number(value), "", "", "");
     }
 
     void againstFloor(const std::string& measure, double value, double floor, double factor) {
@@ -162,18 +283,27 @@ public:
     bool allMet() const { return m_allMet; }
 
 private:
-    static constexpr std::string_view Columns = "{:<62}{:>9}{:>9}{:>9}  {}\n";
+    static constexpr std::string_view Columns = "{:<68}{:>9}{:>9}{:>9}  {}\n";
     static std::string number(double value) { return fmt::format("{:.2f}", value); }
+    static std::string number(int count) { return fmt::format("{}", count); }
 
     bool m_allMet = true;
 };
 
+std::string slowestChange(const Campaign& campaign) {
+    return fmt::format("Slowest change of screen, ms: {}, {:.1f} in the save", campaign.slowestChangeName,
+                       campaign.slowestChange.save.milliseconds);
+}
+
 bool measure() {
     // First, while the process's peak memory is still that of the campaign alone.
-    const Campaign campaign = playCampaignDrawn();
+    const Campaign campaign = playCampaignDrawn(Disk::Quiet);
+    if (timedFilesSoFar() == 0)
+        throw std::runtime_error("the save's files went past the clock that times them");
 
     const TempFolder recording;
-    const std::vector<double> frames = playDuel(recording.path());
+    const std::vector<Frame> duel = playDuel(Disk::Quiet, recording.path());
+    const std::vector<double> frames = millisecondsOf(duel);
     double floorFrame = 0;
     double floorMegabytes = 0;
     Program floor(FloorProgram + " '" + recording.path() + "'");
@@ -184,16 +314,42 @@ bool measure() {
     const double undrawn = playCampaignUndrawn();
     const double background = loadInBackground();
 
+    const std::vector<Frame> busyDuel = playDuel(Disk::Busy);
+    const Campaign busyCampaign = playCampaignDrawn(Disk::Busy);
+    const auto count = [&](auto condition) { return static_cast<int>(std::ranges::count_if(busyDuel, condition)); };
+
     Table table;
     const double meanFrame = std::reduce(frames.begin(), frames.end()) / static_cast<double>(frames.size());
     table.againstFloor("Battle frame, mean, ms", meanFrame, floorFrame, 1.15);
-    table.row(fmt::format("Battle frame, 99th percentile of {}, ms", frames.size()), percentile(frames, 0.99), 16.7);
+    table.row(fmt::format("Battle frame, 99th percentile of {}, ms", frames.size()), percentile(frames, 0.99),
+              FrameLimit);
     table.againstFloor("Process start to first frame, ms", gameStart, floorStart, 2);
-    table.row("Slowest change of screen, ms", campaign.slowestChange, 100);
-    table.againstFloor("Peak memory after stage 62, MB", campaign.lateMegabytes, floorMegabytes, 1.6);
-    table.row("Growth of the peak since stage 5, %", (campaign.lateMegabytes / campaign.earlyMegabytes - 1) * 100, 5);
-    table.row("The bot's whole campaign, undrawn, s", undrawn, 30);
-    table.row("Processor use in the background, % of a core", background, 1);
+    table.row(slowestChange(campaign), campaign.slowestChange.milliseconds, 100.0);
+    table.againstFloor("Peak memory after stage 62, MB", campaign.highestMegabytes, floorMegabytes, 1.6);
+    table.row("Growth of the peak since stage 5, %", (campaign.lateMegabytes / campaign.earlyMegabytes - 1) * 100, 5.0);
+    table.row("The bot's whole campaign, undrawn, s", undrawn, 30.0);
+    table.row("Processor use in the background, % of a core", background, 1.0);
+    table.figure("Syncs on the main thread in one duel",
+                 std::transform_reduce(duel.begin(), duel.end(), 0, std::plus(),
+                                       [](const Frame& frame) { return frame.save.syncs; }));
+
+    fmt::print("With another program writing to the same disk:\n");
+    table.figure(fmt::format("Battle frame, 99th percentile of {}, ms", busyDuel.size()),
+                 percentile(millisecondsOf(busyDuel), 0.99));
+    table.figure(slowestChange(busyCampaign), busyCampaign.slowestChange.milliseconds);
+    table.figure("Battle frames over 16.7 ms", count(&Frame::late));
+    table.figure("  of them with a commit in them",
+                 count([](const Frame& frame) { return frame.late() && frame.save.writes > 0; }));
+    table.row("  of them late for the save", count(&Frame::lateForTheSave), 0);
+    table.figure("Most time in the save in one battle frame, ms",
+                 std::transform_reduce(
+                     busyDuel.begin(), busyDuel.end(), 0.0, [](double a, double b) { return std::max(a, b); },
+                     [](const Frame& frame) { return frame.save.milliseconds; }));
+    table.figure("Battle steps of the campaign that save", busyCampaign.battleStepsWithCommits);
+    table.row("  of them with over 16.7 ms in the save", busyCampaign.battleStepsLateForTheSave, 0);
+    fmt::print("The other program wrote {:.0f} MB, {:.0f} MB at a time, and synced each in {:.1f} ms at the median and "
+               "{:.1f} ms at most\n",
+               writing.megabytes, writing.blockMegabytes, percentile(writing.medianSyncs, 0.5), writing.slowestSync);
     return table.allMet();
 }
 
@@ -201,6 +357,7 @@ bool measure() {
 
 int main() {
     try {
+        timeTheSave();
         return measure() ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench: %s\n", error.what());
