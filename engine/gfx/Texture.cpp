@@ -1,5 +1,6 @@
 #include "engine/gfx/Texture.h"
 
+#include "engine/gfx/PngFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/System.h"
 
@@ -43,7 +44,7 @@ Ref<const Texture> open(const std::string& path) {
         return nullptr;
     }
     const auto decode = [path, file] {
-        Bitmap bitmap = Bitmap::load(file);
+        Bitmap bitmap = readPng(file);
         if (bitmap.empty())
             reportUnreadable(path);
         return bitmap;
