@@ -118,6 +118,10 @@ Bitmap readPng(const std::string& file) {
     if (info) {
         png_init_io(png, stream.get());
         png_set_user_limits(png, LargestSide, LargestSide);
+        // The checksums cost a tenth of the decoding, and guard against what a local file does not suffer: a damaged
+        // one still fails where its data stops making sense.
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         read = readRows(png, info, bitmap, row);
     }
     png_destroy_read_struct(&png, &info, nullptr);
