@@ -2,6 +2,7 @@
 
 #include "Owned.h"
 #include "Recipe.h"
+#include "engine/gfx/KeptPart.h"
 
 #include <libimagequant.h>
 #include <librsvg/rsvg.h>
@@ -62,13 +63,15 @@ std::optional<Indexed> quantise(const void* pixels, int width, int height, int l
 /// Paeth and average filters save little and take the longest to undo, an opaque picture keeps no alpha channel, and
 /// the tightest compression costs the baker alone.
 struct Layout {
+    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     int width = 0;
     int height = 0;
-    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     std::vector<png_color> palette{};
     std::vector<png_byte> alphas{};
     /// Four bytes a pixel, or one for a palette, which is packed tighter if it is short.
     std::vector<const png_byte*> rows{};
+    /// The data of the chunk that says what part of the picture this is.
+    std::string kept{};
 };
 
 void append(png_structp png, png_bytep data, png_size_t size) {
@@ -87,7 +90,15 @@ bool writeRows(png_structp png, png_infop info, const Layout& layout) {
         png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     if (!layout.alphas.empty())
         png_set_tRNS(png, info, layout.alphas.data(), static_cast<int>(layout.alphas.size()), nullptr);
-    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (!layout.kept.empty()) {
+        png_unknown_chunk chunk{};
+        std::ranges::copy(engine::kept::ChunkName, chunk.name);
+        chunk.data = reinterpret_cast<png_bytep>(const_cast<char*>(layout.kept.data()));
+        chunk.size = layout.kept.size();
+        chunk.location = PNG_HAVE_IHDR; // right after the header, where the game reads it without decoding
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, chunk.name, 1);
+        png_set_unknown_chunks(png, info, &chunk, 1);
+    }
     png_set_compression_level(png, 9);
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
                    layout.palette.empty() ? PNG_FILTER_SUB | PNG_FILTER_UP : PNG_FILTER_NONE);
@@ -159,10 +170,31 @@ void Image::save(const fs::path& file) const {
     const bool backdrop = std::ranges::all_of(m_pixels, [](Pixel pixel) { return pixel.alpha == 255; });
     const auto indexed =
         quantise(m_pixels.data(), m_width, m_height, backdrop ? LowestBackdropQuality : LowestPaletteQuality);
-    Layout layout{m_width, m_height, backdrop ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA};
-    for (int y = 0; y < m_height; ++y) {
-        layout.rows.push_back(indexed ? &indexed->indices[std::size_t(y) * m_width]
-                                      : reinterpret_cast<const png_byte*>(&at(0, y)));
+    const auto alphaAt = [&](int x, int y) {
+        return indexed ? indexed->palette.entries[indexed->indices[std::size_t(y) * m_width + x]].a : at(x, y).alpha;
+    };
+    const auto isClear = [&](int x, int y) { return alphaAt(x, y) == 0; };
+
+    // The game draws only what shows, and what it would work out from the whole picture is worked out here.
+    engine::kept::Box box = engine::kept::inkedBox(m_width, m_height, isClear);
+    Layout layout{backdrop ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA};
+    if (box.empty()) {
+        box = {0, 0, m_width, m_height};
+    } else {
+        bool opaque = true;
+        for (int y = 0; y < m_height && opaque; ++y) {
+            for (int x = 0; x < m_width && opaque; ++x)
+                opaque = alphaAt(x, y) == 255;
+        }
+        const auto bleeds =
+            engine::kept::bleedsOf(box.width, box.height, [&](int x, int y) { return isClear(box.x + x, box.y + y); });
+        layout.kept = engine::kept::write({m_width, m_height, box.x, box.y, opaque, bleeds});
+    }
+    layout.width = box.width;
+    layout.height = box.height;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        layout.rows.push_back(indexed ? &indexed->indices[std::size_t(y) * m_width + box.x]
+                                      : reinterpret_cast<const png_byte*>(&at(box.x, y)));
     }
     if (indexed) {
         layout.colourType = PNG_COLOR_TYPE_PALETTE;

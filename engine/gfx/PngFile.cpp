@@ -6,14 +6,12 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <span>
 
 namespace engine {
 namespace {
-
-/// Wider or taller than any texture a renderer takes.
-constexpr png_uint_32 LargestSide = 16384;
 
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
@@ -54,10 +52,15 @@ std::array<std::uint32_t, 256> coloursOf(png_structp png, png_infop info, bool k
 
 /// Palette images, which are most of ours, are read an index row at a time and looked up into the bitmap; libpng turns
 /// all others into 0xAARRGGBB in place. Its errors jump back to here, so nothing made in between may need destroying.
-bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_byte>& row) {
+bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_byte>& row, std::string& chunk) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
+    png_unknown_chunkp unknown = nullptr;
+    for (int i = png_get_unknown_chunks(png, info, &unknown); i-- > 0;) {
+        if (std::string_view(reinterpret_cast<const char*>(unknown[i].name), 4) == kept::ChunkName)
+            chunk.assign(reinterpret_cast<const char*>(unknown[i].data), unknown[i].size);
+    }
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int depth = 0;
@@ -104,7 +107,7 @@ bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_b
 
 } // namespace
 
-Bitmap readPng(const std::string& file) {
+PngImage readPng(const std::string& file) {
     const File stream(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!stream)
         return {};
@@ -112,20 +115,35 @@ Bitmap readPng(const std::string& file) {
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp failed, png_const_charp) { png_longjmp(failed, 1); },
         [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    Bitmap bitmap;
+    PngImage image;
     std::vector<png_byte> row;
+    std::string chunk;
     bool read = false;
     if (info) {
         png_init_io(png, stream.get());
-        png_set_user_limits(png, LargestSide, LargestSide);
+        png_set_user_limits(png, kept::LargestSide, kept::LargestSide);
         // The checksums cost a tenth of the decoding, and guard against what a local file does not suffer: a damaged
         // one still fails where its data stops making sense.
         png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
         png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-        read = readRows(png, info, bitmap, row);
+        const std::string name(kept::ChunkName);
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(name.c_str()), 1);
+        read = readRows(png, info, image.bitmap, row, chunk);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return read ? bitmap : Bitmap{};
+    if (read && !chunk.empty())
+        image.kept = kept::read(chunk);
+    if (!read || (!chunk.empty() && !image.kept))
+        return {};
+    return image;
+}
+
+std::optional<kept::Header> readPngHeader(const std::string& file) {
+    std::string bytes(kept::HeaderBytes, '\0');
+    std::ifstream stream(file, std::ios::binary);
+    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    return kept::readHeader(bytes);
 }
 
 } // namespace engine

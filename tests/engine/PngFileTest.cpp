@@ -68,7 +68,7 @@ TEST(PngFile, EveryKindOfPngDecodesToThePixelsThatSdlImageGives) {
         write(file, format, pixels);
         const Bitmap expected = Bitmap::load(file);
         ASSERT_FALSE(expected.empty()) << kind;
-        const Bitmap decoded = readPng(file);
+        const Bitmap decoded = readPng(file).bitmap;
         EXPECT_EQ(decoded.width, 2) << kind;
         EXPECT_THAT(decoded.pixels, testing::ElementsAreArray(expected.pixels)) << kind;
     }
@@ -79,10 +79,10 @@ TEST(PngFile, ABrokenOrForeignFileIsEmpty) {
     const std::string file = folder.path() + "/image.png";
     write(file, PNG_FORMAT_RGBA, Pixels);
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 20);
-    EXPECT_TRUE(readPng(file).empty());
+    EXPECT_TRUE(readPng(file).bitmap.empty());
     std::ofstream(file) << "GIF89a";
-    EXPECT_TRUE(readPng(file).empty());
-    EXPECT_TRUE(readPng(folder.path() + "/absent.png").empty());
+    EXPECT_TRUE(readPng(file).bitmap.empty());
+    EXPECT_TRUE(readPng(folder.path() + "/absent.png").bitmap.empty());
 }
 
 } // namespace
