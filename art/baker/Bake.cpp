@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view IndexName = ".pictures";
 
 /// Raise this when a change to the baker draws the same document differently.
-constexpr int RendererVersion = 4;
+constexpr int RendererVersion = 6;
 
 /// Its row in the index holds the hash of all sources, for as long as every picture is known to match them.
 const std::string AllSources = "*";

@@ -1,4 +1,5 @@
 #include "Bake.h"
+#include "engine/gfx/KeptPart.h"
 
 #include <gmock/gmock.h>
 #include <png.h>
@@ -15,19 +16,26 @@ using testing::IsEmpty;
 constexpr std::uint32_t Red = 0xff0000ff;
 constexpr std::uint32_t Blue = 0x0000ffff;
 
-/// A baked file read back; a pixel is 0xrrggbbaa.
+/// A baked file read back whole, as the game sees it; a pixel is 0xrrggbbaa.
 struct Picture {
     explicit Picture(const fs::path& file) {
         png.version = PNG_IMAGE_VERSION;
         EXPECT_TRUE(png_image_begin_read_from_file(&png, file.c_str())) << file;
         png.format = PNG_FORMAT_ABGR;
-        pixels.resize(png.width * png.height);
-        png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+        std::vector<std::uint32_t> part(png.width * png.height);
+        png_image_finish_read(&png, nullptr, part.data(), 0, nullptr);
+        kept = engine::kept::readHeader(readFile(file))
+                   .value()
+                   .kept.value_or(engine::kept::Chunk{int(png.width), int(png.height)});
+        pixels.resize(std::size_t(kept.width) * kept.height);
+        for (std::size_t y = 0; y < png.height; ++y)
+            std::ranges::copy_n(&part[y * png.width], png.width, &pixels[(kept.top + y) * kept.width + kept.left]);
     }
 
-    std::uint32_t at(unsigned x, unsigned y) const { return pixels.at(y * png.width + x); }
+    std::uint32_t at(int x, int y) const { return pixels.at(y * kept.width + x); }
 
     png_image png{};
+    engine::kept::Chunk kept;
     std::vector<std::uint32_t> pixels;
 };
 
@@ -154,8 +162,35 @@ TEST_F(BakeTest, PixelsHaveStraightAlphaAndCropToTheirContent) {
     const Picture whole(options.assets / "whole.png");
     EXPECT_EQ(whole.at(4, 6), 0xff000033);
     const Picture cropped(options.assets / "cropped.png");
-    EXPECT_EQ(cropped.png.width, 8U);
-    EXPECT_EQ(cropped.png.height, 4U);
+    EXPECT_EQ(cropped.kept.width, 8);
+    EXPECT_EQ(cropped.kept.height, 4);
+}
+
+TEST_F(BakeTest, APictureKeepsWhatShowsAndSaysWhereItLiesWhetherItIsOpaqueAndWhichEdgesTakeAColour) {
+    using engine::kept::Bleed;
+    using engine::kept::Side;
+    write("all.recipes", "part.png 10x10 part.svg\nbackdrop.png 4x4 backdrop.svg\nempty.png 4x4 empty.svg");
+    draw("part.svg", R"(<rect x="2" y="3" width="4" height="2" fill="$red"/>)");
+    draw("backdrop.svg", R"(<rect width="4" height="4" fill="$blue"/>)");
+    draw("empty.svg", "");
+    EXPECT_EQ(redrawn(), 3);
+
+    // 8 x 4 pixels of red, and a clear one all round; all but the corners take the colour of the red beside them.
+    const Picture part(options.assets / "part.png");
+    EXPECT_EQ(std::tie(part.png.width, part.png.height), std::tuple(10U, 6U));
+    EXPECT_EQ(std::tie(part.kept.width, part.kept.height, part.kept.left, part.kept.top), std::tuple(20, 20, 3, 5));
+    EXPECT_FALSE(part.kept.opaque);
+    EXPECT_EQ(part.at(4, 6), Red);
+    EXPECT_EQ(part.at(3, 6) & 0xff, 0U);
+    EXPECT_EQ(part.kept.bleeds.size(), 24U);
+    EXPECT_THAT(part.kept.bleeds, testing::IsSupersetOf({Bleed{1, Side::Below}, Bleed{10, Side::Right},
+                                                         Bleed{19, Side::Left}, Bleed{58, Side::Above}}));
+
+    const Picture backdrop(options.assets / "backdrop.png");
+    EXPECT_TRUE(backdrop.kept.opaque);
+    EXPECT_EQ(std::tie(backdrop.png.width, backdrop.kept.left, backdrop.kept.width), std::tuple(8U, 0, 8));
+    EXPECT_THAT(backdrop.kept.bleeds, IsEmpty());
+    EXPECT_FALSE(engine::kept::readHeader(bytes("empty.png")).value().kept);
 }
 
 } // namespace

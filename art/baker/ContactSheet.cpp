@@ -2,6 +2,7 @@
 
 #include "Formula.h"
 #include "Owned.h"
+#include "engine/gfx/KeptPart.h"
 
 #include <cairo.h>
 
@@ -18,6 +19,8 @@ using Surface = Owned<cairo_surface_t>;
 
 struct Tile {
     Surface picture;
+    /// Where the part in the file lies in the whole picture.
+    double left, top;
     std::string label;
     double x, y, height;
 };
@@ -29,15 +32,17 @@ std::vector<Tile> layOut(const fs::path& assets, const std::vector<std::string>&
         if (!name.ends_with(".png"))
             continue;
         Surface picture(cairo_image_surface_create_from_png((assets / name).c_str()), cairo_surface_destroy);
+        const auto kept = engine::kept::readHeader(readFile(assets / name)).value_or(engine::kept::Header{}).kept;
+        const engine::kept::Chunk whole = kept.value_or(engine::kept::Chunk{
+            cairo_image_surface_get_width(picture.get()), cairo_image_surface_get_height(picture.get())});
         const std::string label = fs::path(name).stem();
-        const double height = cairo_image_surface_get_height(picture.get()) * style.zoom;
-        const double width = std::max(cairo_image_surface_get_width(picture.get()) * style.zoom,
-                                      static_cast<double>(label.size()) * LabelLetterWidth);
+        const double height = whole.height * style.zoom;
+        const double width = std::max(whole.width * style.zoom, static_cast<double>(label.size()) * LabelLetterWidth);
         if (x + width > style.width) {
             x = Gap;
             y = nextRow;
         }
-        tiles.push_back({std::move(picture), label, x, y, height});
+        tiles.push_back({std::move(picture), double(whole.left), double(whole.top), label, x, y, height});
         x += width + Gap;
         nextRow = std::max(nextRow, y + height + LabelSize + Gap);
     }
@@ -51,7 +56,7 @@ void drawTile(cairo_t* canvas, const Tile& tile, double zoom) {
     cairo_move_to(canvas, 0, tile.height + LabelSize);
     cairo_show_text(canvas, tile.label.c_str());
     cairo_scale(canvas, zoom, zoom);
-    cairo_set_source_surface(canvas, tile.picture.get(), 0, 0);
+    cairo_set_source_surface(canvas, tile.picture.get(), tile.left, tile.top);
     cairo_paint(canvas);
     cairo_restore(canvas);
 }

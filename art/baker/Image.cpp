@@ -2,6 +2,7 @@
 
 #include "Owned.h"
 #include "Recipe.h"
+#include "engine/gfx/KeptPart.h"
 
 #include <libimagequant.h>
 #include <librsvg/rsvg.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace baker {
 namespace {
@@ -57,6 +59,73 @@ std::optional<Indexed> quantise(const void* pixels, int width, int height, int l
     return Indexed{*liq_get_palette(result.get()), std::move(indices)};
 }
 
+/// How a picture is stored. The game decodes every picture of a screen before it shows it, so these favour decoding:
+/// Paeth and average filters save little and take the longest to undo, an opaque picture keeps no alpha channel, and
+/// the tightest compression costs the baker alone.
+struct Layout {
+    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    int width = 0;
+    int height = 0;
+    std::vector<png_color> palette{};
+    std::vector<png_byte> alphas{};
+    /// Four bytes a pixel, or one for a palette, which is packed tighter if it is short.
+    std::vector<const png_byte*> rows{};
+    /// The data of the chunk that says what part of the picture this is.
+    std::string kept{};
+};
+
+void append(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+/// libpng's errors jump back to here, so nothing made in between may need destroying.
+bool writeRows(png_structp png, png_infop info, const Layout& layout) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const std::size_t colours = layout.palette.size();
+    const int depth = colours == 0 || colours > 16 ? 8 : colours > 4 ? 4 : colours > 2 ? 2 : 1;
+    png_set_IHDR(png, info, layout.width, layout.height, depth, layout.colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.alphas.empty())
+        png_set_tRNS(png, info, layout.alphas.data(), static_cast<int>(layout.alphas.size()), nullptr);
+    if (!layout.kept.empty()) {
+        png_unknown_chunk chunk{};
+        std::ranges::copy(engine::kept::ChunkName, chunk.name);
+        chunk.data = reinterpret_cast<png_bytep>(const_cast<char*>(layout.kept.data()));
+        chunk.size = layout.kept.size();
+        chunk.location = PNG_HAVE_IHDR; // right after the header, where the game reads it without decoding
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, chunk.name, 1);
+        png_set_unknown_chunks(png, info, &chunk, 1);
+    }
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   layout.palette.empty() ? PNG_FILTER_SUB | PNG_FILTER_UP : PNG_FILTER_NONE);
+    png_write_info(png, info);
+    if (layout.colourType == PNG_COLOR_TYPE_RGB)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_packing(png);
+    png_write_image(png, const_cast<png_bytepp>(layout.rows.data()));
+    png_write_end(png, info);
+    return true;
+}
+
+std::string encode(const Layout& layout) {
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info) {
+        png_set_write_fn(png, &bytes, append, nullptr);
+        written = writeRows(png, info, layout);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw std::runtime_error("cannot encode a picture");
+    return bytes;
+}
+
 } // namespace
 
 Image Image::render(const std::string& svg, int width, int height) {
@@ -98,18 +167,46 @@ Image Image::cropped() const {
 
 void Image::save(const fs::path& file) const {
     fs::create_directories(fs::absolute(file).parent_path());
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = m_width;
-    png.height = m_height;
     const bool backdrop = std::ranges::all_of(m_pixels, [](Pixel pixel) { return pixel.alpha == 255; });
     const auto indexed =
         quantise(m_pixels.data(), m_width, m_height, backdrop ? LowestBackdropQuality : LowestPaletteQuality);
-    png.format = indexed ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
-    png.colormap_entries = indexed ? indexed->palette.count : 0;
-    const void* data = indexed ? static_cast<const void*>(indexed->indices.data()) : m_pixels.data();
-    if (!png_image_write_to_file(&png, file.c_str(), 0, data, 0, indexed ? indexed->palette.entries : nullptr))
-        throw std::runtime_error("cannot write " + file.string() + ": " + png.message);
+    const auto alphaAt = [&](int x, int y) {
+        return indexed ? indexed->palette.entries[indexed->indices[std::size_t(y) * m_width + x]].a : at(x, y).alpha;
+    };
+    const auto isClear = [&](int x, int y) { return alphaAt(x, y) == 0; };
+
+    // The game draws only what shows, and what it would work out from the whole picture is worked out here.
+    engine::kept::Box box = engine::kept::inkedBox(m_width, m_height, isClear);
+    Layout layout{backdrop ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA};
+    if (box.empty()) {
+        box = {0, 0, m_width, m_height};
+    } else {
+        bool opaque = true;
+        for (int y = 0; y < m_height && opaque; ++y) {
+            for (int x = 0; x < m_width && opaque; ++x)
+                opaque = alphaAt(x, y) == 255;
+        }
+        const auto bleeds =
+            engine::kept::bleedsOf(box.width, box.height, [&](int x, int y) { return isClear(box.x + x, box.y + y); });
+        layout.kept = engine::kept::write({m_width, m_height, box.x, box.y, opaque, bleeds});
+    }
+    layout.width = box.width;
+    layout.height = box.height;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        layout.rows.push_back(indexed ? &indexed->indices[std::size_t(y) * m_width + box.x]
+                                      : reinterpret_cast<const png_byte*>(&at(box.x, y)));
+    }
+    if (indexed) {
+        layout.colourType = PNG_COLOR_TYPE_PALETTE;
+        const std::span<const liq_color> entries(indexed->palette.entries, indexed->palette.count);
+        for (const liq_color entry : entries)
+            layout.palette.push_back({entry.r, entry.g, entry.b});
+        const auto lastClear =
+            std::ranges::find_if(entries.rbegin(), entries.rend(), [](liq_color entry) { return entry.a < 255; });
+        for (auto entry = entries.begin(); entry != lastClear.base(); ++entry)
+            layout.alphas.push_back(entry->a);
+    }
+    writeFile(file, encode(layout));
 }
 
 } // namespace baker

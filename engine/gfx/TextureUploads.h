@@ -31,7 +31,7 @@ private:
         std::weak_ptr<const Texture> texture;
         Upload upload;
         /// Fills in all of `upload` but its handle, so it comes last and is the first to go.
-        std::future<Bitmap> decoding;
+        std::future<TexturePixels> decoding;
     };
 
     void send(Entry& entry, SDL_Renderer& renderer);
