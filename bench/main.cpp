@@ -28,6 +28,9 @@ const std::string GameProgram = "'" VELMORA_BUILD_DIR "/velmora' --verbose";
 const std::string FloorProgram = "'" VELMORA_BUILD_DIR "/bench/floor'";
 const std::string DiskWriterProgram = "'" VELMORA_BUILD_DIR "/bench/diskwriter'";
 constexpr double FrameLimit = 16.7;
+// Without a leak the later stages' peak lies 2.5 to 5.8 % above that of stages 2 to 5, since they show more and larger
+// pictures; a leak of 40 KB a result, 8.5 MB in all, gives 10.6 %.
+constexpr double GrowthLimit = 8.0;
 
 class Stopwatch {
 public:
@@ -283,7 +286,7 @@ public:
     bool allMet() const { return m_allMet; }
 
 private:
-    static constexpr std::string_view Columns = "{:<68}{:>9}{:>9}{:>9}  {}\n";
+    static constexpr std::string_view Columns = "{:<78}{:>9}{:>9}{:>9}  {}\n";
     static std::string number(double value) { return fmt::format("{:.2f}", value); }
     static std::string number(int count) { return fmt::format("{}", count); }
 
@@ -291,8 +294,8 @@ private:
 };
 
 std::string slowestChange(const Campaign& campaign) {
-    return fmt::format("Slowest change of screen, ms: {}, {:.1f} in the save", campaign.slowestChangeName,
-                       campaign.slowestChange.save.milliseconds);
+    return fmt::format("Slowest change of screen, ms: {}, {:.1f} in the save, {} syncs", campaign.slowestChangeName,
+                       campaign.slowestChange.save.milliseconds, campaign.slowestChange.save.syncs);
 }
 
 bool measure() {
@@ -326,7 +329,8 @@ bool measure() {
     table.againstFloor("Process start to first frame, ms", gameStart, floorStart, 2);
     table.row(slowestChange(campaign), campaign.slowestChange.milliseconds, 100.0);
     table.againstFloor("Peak memory after stage 62, MB", campaign.highestMegabytes, floorMegabytes, 1.6);
-    table.row("Growth of the peak since stage 5, %", (campaign.lateMegabytes / campaign.earlyMegabytes - 1) * 100, 5.0);
+    table.row("Growth of the peak since stage 5, %", (campaign.lateMegabytes / campaign.earlyMegabytes - 1) * 100,
+              GrowthLimit);
     table.row("The bot's whole campaign, undrawn, s", undrawn, 30.0);
     table.row("Processor use in the background, % of a core", background, 1.0);
     table.figure("Syncs on the main thread in one duel",
