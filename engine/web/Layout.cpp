@@ -49,11 +49,11 @@ std::string pageText(const Resource& source) {
 /// litehtml reads a page's style elements by itself, so they are adapted in the page's text.
 std::string withAdaptedStyles(std::string text) {
     for (auto tag = findTag(text, "style"); tag; tag = findTag(text, "style", tag->end)) {
-        const std::size_t end = lowerCase(std::string_view(text).substr(tag->end)).find("</style");
+        const std::size_t end = findIgnoringCase(text, "</style", tag->end);
         if (end == std::string::npos)
             break;
-        const std::string sheet = adaptedStyleSheet(std::string_view(text).substr(tag->end, end));
-        text.replace(tag->end, end, sheet);
+        const std::string sheet = adaptedStyleSheet(std::string_view(text).substr(tag->end, end - tag->end));
+        text.replace(tag->end, end - tag->end, sheet);
         tag->end += sheet.size();
     }
     return text;

@@ -5,6 +5,10 @@
 namespace engine::web {
 namespace {
 
+char lowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool isSpace(char character) {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\f';
 }
@@ -50,8 +54,17 @@ Tag readAttributes(std::string_view text, std::size_t at) {
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    std::ranges::transform(lower, lower.begin(), lowerChar);
     return lower;
+}
+
+std::size_t findIgnoringCase(std::string_view text, std::string_view lowerNeedle, std::size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), lowerNeedle.begin(),
+                                   lowerNeedle.end(), [](char one, char other) { return lowerChar(one) == other; });
+    return found == text.end() && !lowerNeedle.empty() ? std::string_view::npos
+                                                       : static_cast<std::size_t>(found - text.begin());
 }
 
 std::string trimmed(std::string_view text, std::string_view strip) {

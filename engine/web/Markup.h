@@ -19,6 +19,9 @@ struct Tag {
 std::optional<Tag> findTag(std::string_view text, std::string_view name, std::size_t from = 0);
 
 std::string lowerCase(std::string_view text);
+/// Where `lowerNeedle`, written in lower case, first stands from a place on, in whatever case; npos if nowhere. It
+/// copies nothing, so a long text can be searched many times.
+std::size_t findIgnoringCase(std::string_view text, std::string_view lowerNeedle, std::size_t from = 0);
 /// Without white space, or the characters given, at either end.
 std::string trimmed(std::string_view text, std::string_view strip = " \t\r\n\f");
 

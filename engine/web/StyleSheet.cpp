@@ -46,7 +46,7 @@ std::size_t pastBlock(std::string_view sheet, std::size_t open) {
 /// not know to hold, and pages are shown light.
 std::string inLightScheme(std::string query) {
     constexpr std::string_view Feature = "prefers-color-scheme";
-    for (std::size_t at = 0; (at = lowerCase(query).find(Feature, at)) != std::string::npos;) {
+    for (std::size_t at = 0; (at = findIgnoringCase(query, Feature, at)) != std::string::npos;) {
         std::size_t end = query.find_first_not_of(" \t\r\n\f:", at + Feature.size());
         end = std::min(query.find_first_of(" \t\r\n\f)", std::min(end, query.size())), query.size());
         const bool light = lowerCase(std::string_view(query).substr(0, end)).ends_with("light");
