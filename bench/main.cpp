@@ -28,7 +28,7 @@ const std::string GameProgram = "'" VELMORA_BUILD_DIR "/velmora' --verbose";
 const std::string FloorProgram = "'" VELMORA_BUILD_DIR "/bench/floor'";
 const std::string DiskWriterProgram = "'" VELMORA_BUILD_DIR "/bench/diskwriter'";
 constexpr double FrameLimit = 16.7;
-// Without a leak the later stages' peak lies 2.5 to 5.8 % above that of stages 2 to 5, since they show more and larger
+// Without a leak the later stages' peak lies 2.5 to 5.9 % above that of stages 2 to 5, since they show more and larger
 // pictures; a leak of 40 KB a result, 8.5 MB in all, gives 10.6 %.
 constexpr double GrowthLimit = 8.0;
 
