@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -105,9 +106,10 @@ void playChange(const Change& change, const std::string& dataFolder) {
         std::exchange(next, [&] { game.tap(image); })();
 
     std::cout << "ready" << std::endl;
-    int stopAtRow = 0;
-    std::cin >> stopAtRow;
-    writes.count(stopAtRow);
+    // The whole line, so that the wait below is for the kill and not for what is left of it.
+    std::string row;
+    std::getline(std::cin, row);
+    writes.count(std::stoi(row));
     next();
     std::cout << "rows " << writes.rows() << "\ndone" << std::endl;
     std::cin.get();
