@@ -103,10 +103,6 @@ std::optional<int> pixels(const litehtml::document& document, const char* length
     return share ? std::nullopt : std::optional(value);
 }
 
-bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
-    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
-}
-
 /// The value of the custom property in "var(--name)" or "var(--name, fallback)" as this element has it.
 std::optional<std::string> customProperty(const litehtml::element& element, std::string_view reference) {
     if (!reference.starts_with("var(") || !reference.ends_with(')'))

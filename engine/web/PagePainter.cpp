@@ -38,10 +38,6 @@ bool mayBreakBetween(wchar_t before, wchar_t after) {
            NeverStartsLine.find(after) == std::wstring_view::npos;
 }
 
-bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
-    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
-}
-
 Color toColor(const litehtml::web_color& color) {
     return {color.red, color.green, color.blue};
 }
@@ -83,6 +79,10 @@ public:
 Box toBox(const litehtml::position& position) {
     return {static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.width),
             static_cast<float>(position.height)};
+}
+
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other) {
+    return one.red == other.red && one.green == other.green && one.blue == other.blue && one.alpha == other.alpha;
 }
 
 PagePainter::PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium)

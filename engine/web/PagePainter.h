@@ -8,6 +8,7 @@
 namespace engine::web {
 
 Box toBox(const litehtml::position& position);
+bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other);
 
 /// litehtml's window onto the engine: it measures text, fetches what a page refers to and notes down what is drawn as
 /// the marks of a `Page`. Corners are square, borders solid, and every face is the medium's.
