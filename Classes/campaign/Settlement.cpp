@@ -9,6 +9,7 @@
 #include "state/HandOver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -93,6 +94,9 @@ Settlement settleByType(DataManager& data) {
     }
 }
 
+/// Only the main thread touches it.
+std::optional<Settlement> settledAtWin;
+
 } // namespace
 
 Settlement settleBattle() {
@@ -104,6 +108,20 @@ Settlement settleBattle() {
     if (paid.m_Reward.gold)
         data.addGold(*paid.m_Reward.gold);
     return paid;
+}
+
+void settleWinNow() {
+    settledAtWin = settleBattle();
+}
+
+Settlement takeSettlement() {
+    if (!settledAtWin)
+        return settleBattle();
+    return *std::exchange(settledAtWin, std::nullopt);
+}
+
+void forgetSettlement() {
+    settledAtWin.reset();
 }
 
 } // namespace velmora

@@ -39,4 +39,12 @@ struct Settlement {
 /// host. Each call pays again.
 Settlement settleBattle();
 
+/// Settles a won campaign match as it is won, inside the caller's transaction, so that a kill cannot save the win
+/// without its pay. The result screen then shows this settlement and pays nothing more.
+void settleWinNow();
+/// The settlement made at the win, once; otherwise one made now.
+Settlement takeSettlement();
+/// Drops a settlement that no result screen has shown.
+void forgetSettlement();
+
 } // namespace velmora
