@@ -101,7 +101,8 @@ void ChapterScene::showBadge(int chapter) {
         old->remove();
     const Vec2 foot = m_ChapterPos[chapter - 1];
     if (state == CHAPTER_CLEARED) {
-        m_Badges[chapter - 1] = m_MapSprite->add(sprite("3stgselect/chap_clear.png"), corner(foot + Vec2{16, 2}, Z_BADGES));
+        m_Badges[chapter - 1] =
+            m_MapSprite->add(sprite("3stgselect/chap_clear.png"), corner(foot + Vec2{16, 2}, Z_BADGES));
     } else if (state == CHAPTER_PLAYING) {
         const auto badge = m_MapSprite->add(sprite("3stgselect/chap_ing.png"),
                                             {.at = foot + Vec2{-31, 0}, .anchor = anchor::Bottom, .z = Z_BADGES});

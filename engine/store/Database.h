@@ -36,7 +36,7 @@ public:
 
     std::optional<Store::Value> read(const std::string& key);
     Store::Values readAll();
-    /// All of the values or none. Only on a file opened for writing; inside `begin` it becomes part of that transaction.
+    /// All of the values or none. Only on a file opened for writing; after `begin`, part of that transaction.
     void write(const Store::Values& values, bool replacing);
 
     /// Takes the file's write lock, so that what is read until `commit` or `rollback` cannot change meanwhile.

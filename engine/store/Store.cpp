@@ -147,8 +147,8 @@ bool Store::flushWithin(std::chrono::milliseconds patience) {
         return true;
     std::string lost;
     for (const auto& [key, value] : m_unsaved)
-        lost += std::visit([&](const auto& shown) { return fmt::format("{}{} = {}", lost.empty() ? "" : ", ", key, shown); },
-                           value);
+        lost += std::visit(
+            [&](const auto& shown) { return fmt::format("{}{} = {}", lost.empty() ? "" : ", ", key, shown); }, value);
     log::warning("These changes could not be saved to {} and are lost: {}", m_file, lost);
     return false;
 }

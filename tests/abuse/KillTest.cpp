@@ -1,7 +1,7 @@
 #include "engine/store/Store.h"
+#include "rules/StageData.h"
 #include "state/DataManager.h"
 #include "state/HandOver.h"
-#include "rules/StageData.h"
 #include "state/Quest.h"
 #include "tests/support/BattleBot.h"
 #include "tests/support/Game.h"
