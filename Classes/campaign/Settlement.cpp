@@ -30,12 +30,9 @@ Settlement settleCampaign(const DataManager& data) {
     else
         paid.m_Reward.gold = GameData::StageResult(BattleStage, PlayerWin);
 
-    if (paid.won()) {
-        paid.m_Standing = isEndingOwed() ? Standing::CampaignComplete : Standing::StageWon;
-        GameSharing::SubmitScore(BattleStage, LEADERBOARD_CAMPAIGN);
-    } else {
-        paid.m_Standing = Standing::StageLost;
-    }
+    paid.m_Standing = !paid.won()      ? Standing::StageLost
+                      : isEndingOwed() ? Standing::CampaignComplete
+                                       : Standing::StageWon;
     return paid;
 }
 
@@ -115,9 +112,11 @@ void settleWinNow() {
 }
 
 Settlement takeSettlement() {
-    if (!settledAtWin)
-        return settleBattle();
-    return *std::exchange(settledAtWin, std::nullopt);
+    const Settlement paid = settledAtWin ? *std::exchange(settledAtWin, std::nullopt) : settleBattle();
+    // The board hears of a campaign win from the result screen, however early the win was paid.
+    if (paid.m_BattleType == BATTLE_CAMPAIGN && paid.won())
+        GameSharing::SubmitScore(paid.m_ShownNumber, LEADERBOARD_CAMPAIGN);
+    return paid;
 }
 
 void forgetSettlement() {
