@@ -2,15 +2,20 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/store/Store.h"
 #include "host/DataLock.h"
 #include "host/Desktop.h"
 #include "host/DesktopHost.h"
 #include "host/Options.h"
 #include "ui/WebviewManager.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
+
+/// How long a quit keeps trying to save what could not be written yet.
+constexpr std::chrono::seconds SAVE_PATIENCE{3};
 
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
@@ -30,7 +35,7 @@ int play(const host::Options& options) {
     if (!game.launch(runner))
         return EXIT_FAILURE;
     engine::runMainLoop(runner, game);
-    return EXIT_SUCCESS;
+    return engine::store().flushWithin(SAVE_PATIENCE) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace

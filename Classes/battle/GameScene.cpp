@@ -1,5 +1,6 @@
 #include "battle/GameScene.h"
 
+#include "campaign/Settlement.h"
 #include "engine/platform/System.h"
 #include "rules/SkillData.h"
 #include "rules/StageData.h"
@@ -67,6 +68,7 @@ GameScene::GameScene()
       m_StageRow(m_BattleType == BATTLE_CAMPAIGN ? otherClearedChapters() : 0),
       m_TeamBattle(m_StageRow == LAST_STAGE_ROW && isBossStage()), m_Player(makeHero()), m_Enemy(makeOpponent()) {
     PlayerWin = PLAYERWIN_WON;
+    forgetSettlement();
     if (m_BattleType == BATTLE_CAMPAIGN)
         applyGimmick();
     else

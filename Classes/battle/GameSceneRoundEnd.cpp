@@ -1,5 +1,6 @@
 #include "battle/GameScene.h"
 
+#include "campaign/Settlement.h"
 #include "engine/store/Store.h"
 #include "services/GameSharing.h"
 #include "state/DataManager.h"
@@ -34,6 +35,7 @@ void GameScene::Win() {
         SurHP = m_Player.m_HP;
         return;
     }
+    const Store::Transaction together(store());
     recordStageWin();
     if (m_Sides[SIDE_PLAYER].wins == ROUNDS_TO_WIN) {
         if (m_Sides[SIDE_ENEMY].wins == 0)
@@ -85,19 +87,18 @@ bool GameScene::scoreRound(Side winner) {
     return true;
 }
 
-/// Opens the next stage or, after a boss, clears the chapter.
+/// Opens the next stage or, after a boss, clears the chapter, and pays for the win. The caller groups these writes.
 void GameScene::recordStageWin() const {
     DataManager& data = *DataManager::get_instance();
     if (isBossStage()) {
-        {
-            const Store::Transaction together(store());
-            data.setUnlockStage(1);
-            data.setChapter(m_SelectChapter, CHAPTER_CLEARED);
-        }
+        data.setUnlockStage(1);
+        data.setChapter(m_SelectChapter, CHAPTER_CLEARED);
         GameSharing::UnlockAchivement(m_StageRow);
     } else if (data.getUnlockStage() == EventIndex) {
         data.setUnlockStage(EventIndex + 1);
     }
+    data.setStageResult(RESULT_WIN);
+    settleWinNow();
 }
 
 void GameScene::doResult(BattleResult result) {
@@ -120,6 +121,7 @@ void GameScene::endCampaignMatch(BattleResult result) {
         }
         // The hero took the boss down too, and others still stand.
         result = RESULT_WIN;
+        const Store::Transaction together(store());
         recordStageWin();
     }
     DataManager::get_instance()->setStageResult(result);

@@ -10,6 +10,8 @@
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
+#include <utility>
+
 namespace velmora {
 
 using namespace engine;
@@ -75,20 +77,37 @@ void ChapterScene::createUI() {
                                              {.at = m_ChapterPos[chapter - 1], .anchor = anchor::Bottom});
         medallion->pressedScale = PULSE_SCALE;
         if (chapter == CHAPTER_COUNT)
-            medallion->setEnabled(clearedChapterCount() >= CHAPTER_COUNT - 1);
-        addBadge(chapter);
+            m_LastChapter = medallion;
     }
+    showChapters();
 }
 
-void ChapterScene::addBadge(int chapter) {
-    const Vec2 foot = m_ChapterPos[chapter - 1];
+void ChapterScene::UITick() {
+    MenuScreen::UITick();
+    showChapters();
+}
+
+void ChapterScene::showChapters() {
+    m_LastChapter->setEnabled(clearedChapterCount() >= CHAPTER_COUNT - 1);
+    for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter)
+        showBadge(chapter);
+}
+
+void ChapterScene::showBadge(int chapter) {
     const ChapterState state = stateOf(chapter);
+    if (std::exchange(m_Shown[chapter - 1], state) == state)
+        return;
+    if (const auto old = std::exchange(m_Badges[chapter - 1], nullptr))
+        old->remove();
+    const Vec2 foot = m_ChapterPos[chapter - 1];
     if (state == CHAPTER_CLEARED) {
-        m_MapSprite->add(sprite("3stgselect/chap_clear.png"), corner(foot + Vec2{16, 2}, Z_BADGES));
+        m_Badges[chapter - 1] =
+            m_MapSprite->add(sprite("3stgselect/chap_clear.png"), corner(foot + Vec2{16, 2}, Z_BADGES));
     } else if (state == CHAPTER_PLAYING) {
         const auto badge = m_MapSprite->add(sprite("3stgselect/chap_ing.png"),
                                             {.at = foot + Vec2{-31, 0}, .anchor = anchor::Bottom, .z = Z_BADGES});
         badge->run(forever(sequence(scaleTo(PULSE_SECONDS, PULSE_SCALE), scaleTo(PULSE_SECONDS, 1))));
+        m_Badges[chapter - 1] = badge;
     }
 }
 
@@ -106,7 +125,12 @@ void ChapterScene::doSelect(int index) {
         return;
 
     m_SelectChapter = chapter;
-    if (stateOf(chapter) == CHAPTER_CLEARED) {
+    if (isEndingOwed()) {
+        // Only a save changed under the map gets here; the map is built with the ending played.
+        SoundManager::PlaySound(SOUND_BUTTON);
+        completeCampaign();
+        goTo(ScreenId::Opening);
+    } else if (stateOf(chapter) == CHAPTER_CLEARED) {
         SoundManager::PlaySound(SOUND_BUTTON);
     } else if (isAnotherChapterPlaying(chapter)) {
         SoundManager::PlaySound(SOUND_BUTTON_BACK);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "rules/Constants.h"
 #include "ui/MenuScreen.h"
 
 #include <array>
+#include <optional>
 
 namespace velmora {
 
 /// The world map with its ten chapters. One chapter is in progress at a time, so choosing another asks whether to give
-/// that one up. The last chapter opens when the other nine are cleared.
+/// that one up. The last chapter opens when the other nine are cleared. The map follows the save, which a cloud load
+/// can change under it.
 class ChapterScene : public MenuScreen {
 public:
     /// A player who left the game between the last boss and the ending gets the ending in place of a finished map.
@@ -31,7 +34,9 @@ private:
     void createBG();
     void moveFog();
     void createUI();
-    void addBadge(int chapter);
+    void UITick() override;
+    void showChapters();
+    void showBadge(int chapter);
     void createPop();
 
     void doSelect(int index);
@@ -42,6 +47,10 @@ private:
     engine::Ref<engine::Layer> m_MainLayer = add(engine::layer(), 0);
     engine::Ref<engine::Layer> m_PopLayer = add(engine::layer(), 1);
     engine::Ref<engine::Sprite> m_MapSprite;
+    engine::Ref<engine::Button> m_LastChapter;
+    std::array<engine::Ref<engine::Sprite>, CHAPTER_COUNT> m_Badges{};
+    /// What each badge shows; none before the first.
+    std::array<std::optional<ChapterState>, CHAPTER_COUNT> m_Shown{};
     PopState m_PopState = POP_MAIN;
 };
 

@@ -6,8 +6,9 @@
 
 namespace velmora {
 
-/// Where every battle of the three modes ends. Building it pays the reward, once; its buttons only lead on, show the
-/// quests and share a picture of the screen. Its popups block no touches, so each handler minds the popup state.
+/// Where every battle of the three modes ends. Building it pays the reward, once, unless the win paid it already; its
+/// buttons only lead on, show the quests and share a picture of the screen. Its popups block no touches, so each
+/// handler minds the popup state.
 class ResultScene : public Screen {
 public:
     static engine::Ref<Screen> createScene() { return std::make_shared<ResultScene>(); }
@@ -32,7 +33,7 @@ private:
     void screenShot();
     void afterCaptured(bool saved, const std::string& path);
 
-    const Settlement m_Settlement = settleBattle();
+    const Settlement m_Settlement = takeSettlement();
     engine::Ref<engine::Layer> m_MainLayer = add(engine::layer(), 0);
     engine::Ref<engine::Layer> m_PopLayer = add(engine::layer(), 1);
     PopState m_PopState = POP_MAIN;

@@ -9,6 +9,7 @@
 #include "state/HandOver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -29,12 +30,9 @@ Settlement settleCampaign(const DataManager& data) {
     else
         paid.m_Reward.gold = GameData::StageResult(BattleStage, PlayerWin);
 
-    if (paid.won()) {
-        paid.m_Standing = isEndingOwed() ? Standing::CampaignComplete : Standing::StageWon;
-        GameSharing::SubmitScore(BattleStage, LEADERBOARD_CAMPAIGN);
-    } else {
-        paid.m_Standing = Standing::StageLost;
-    }
+    paid.m_Standing = !paid.won()      ? Standing::StageLost
+                      : isEndingOwed() ? Standing::CampaignComplete
+                                       : Standing::StageWon;
     return paid;
 }
 
@@ -93,6 +91,9 @@ Settlement settleByType(DataManager& data) {
     }
 }
 
+/// Only the main thread touches it.
+std::optional<Settlement> settledAtWin;
+
 } // namespace
 
 Settlement settleBattle() {
@@ -104,6 +105,22 @@ Settlement settleBattle() {
     if (paid.m_Reward.gold)
         data.addGold(*paid.m_Reward.gold);
     return paid;
+}
+
+void settleWinNow() {
+    settledAtWin = settleBattle();
+}
+
+Settlement takeSettlement() {
+    const Settlement paid = settledAtWin ? *std::exchange(settledAtWin, std::nullopt) : settleBattle();
+    // The board hears of a campaign win from the result screen, however early the win was paid.
+    if (paid.m_BattleType == BATTLE_CAMPAIGN && paid.won())
+        GameSharing::SubmitScore(paid.m_ShownNumber, LEADERBOARD_CAMPAIGN);
+    return paid;
+}
+
+void forgetSettlement() {
+    settledAtWin.reset();
 }
 
 } // namespace velmora

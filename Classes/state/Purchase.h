@@ -2,10 +2,13 @@
 
 #include <functional>
 
-// What the game sells. Each purchase reads the balance that pays and the value that it raises from the save as it
-// pays, in the transaction that stores both, so that a price and its goods agree whatever else wrote the save since a
-// screen showed them. Each answers whether it was made; one that the balance does not cover changes nothing. A caller
-// that stores more with it holds a transaction of its own around both.
+// What the game sells. Each purchase reads the balance that pays and the value that it raises inside the transaction
+// that stores both, which holds the save's write lock, so that a price and its goods agree whatever else wrote the save
+// since a screen showed them. Each answers whether it was made; one that the balance does not cover changes nothing. A
+// caller that stores more with it holds a transaction of its own around both.
+//
+// When another program holds the lock, a purchase is made on the last saved values and the price and the goods are
+// saved together once the lock is free: never one without the other.
 
 namespace velmora {
 

@@ -130,9 +130,10 @@ Store::Values Database::readAll() {
 }
 
 void Database::write(const Store::Values& values, bool replacing) {
-    const std::scoped_lock writing(m_checkpointer->writing());
+    const bool alone = !m_transaction.owns_lock();
+    if (alone)
+        begin();
     try {
-        execute("BEGIN IMMEDIATE");
         if (replacing)
             execute("DELETE FROM kv");
         const Statement insert = prepare("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)");
@@ -141,11 +142,40 @@ void Database::write(const Store::Values& values, bool replacing) {
             bind(insert.get(), 2, value);
             nextRow(insert.get());
         }
-        execute("COMMIT");
     } catch (const Error&) {
-        sqlite3_exec(m_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (alone)
+            rollback();
         throw;
     }
+    if (alone)
+        commit();
+}
+
+void Database::begin() {
+    m_transaction = std::unique_lock(m_checkpointer->writing());
+    try {
+        execute("BEGIN IMMEDIATE");
+    } catch (const Error&) {
+        m_transaction.unlock();
+        throw;
+    }
+}
+
+void Database::commit() {
+    try {
+        execute("COMMIT");
+    } catch (const Error&) {
+        rollback();
+        throw;
+    }
+    m_transaction.unlock();
+}
+
+void Database::rollback() {
+    if (!m_transaction.owns_lock())
+        return; // a failed commit has rolled back already
+    sqlite3_exec(m_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_transaction.unlock();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/store/Store.h"
 
+#include <mutex>
 #include <stdexcept>
 
 struct sqlite3;
@@ -35,8 +36,13 @@ public:
 
     std::optional<Store::Value> read(const std::string& key);
     Store::Values readAll();
-    /// All of the values or none. Only on a file opened for writing.
+    /// All of the values or none. Only on a file opened for writing; after `begin`, part of that transaction.
     void write(const Store::Values& values, bool replacing);
+
+    /// Takes the file's write lock, so that what is read until `commit` or `rollback` cannot change meanwhile.
+    void begin();
+    void commit();
+    void rollback();
 
 private:
     struct Closer {
@@ -55,6 +61,8 @@ private:
     Statement m_select;
     /// Only while writable.
     std::unique_ptr<Checkpointer> m_checkpointer;
+    /// Held from `begin` to its end.
+    std::unique_lock<std::mutex> m_transaction;
 };
 
 } // namespace engine

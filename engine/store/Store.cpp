@@ -4,6 +4,7 @@
 #include "engine/store/Database.h"
 
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -38,15 +39,27 @@ Store::Values readWithoutWriting(const std::string& file) {
 
 } // namespace
 
+Store::Transaction::Transaction(Store& store) : m_store(store) {
+    if (store.m_openTransactions++ > 0 || !store.m_database)
+        return;
+    try {
+        store.m_database->begin();
+        store.m_locked = true;
+    } catch (const Database::Error& error) {
+        log::debug("Cannot lock {}, so this group will be saved later: {}", store.m_file, error.what());
+    }
+}
+
 Store::Transaction::~Transaction() {
-    --m_store.m_openTransactions;
-    m_store.flush();
+    if (--m_store.m_openTransactions == 0)
+        m_store.finish();
 }
 
 Store::Store(std::string file) : m_file(std::move(file)) {
     if (std::error_code ignored; fs::is_directory(m_file, ignored)) {
         log::warning("{} is a folder, not a save: this game will not be saved", m_file);
         m_failing = true; // and has been said
+        m_savable = false;
         return;
     }
     try {
@@ -122,6 +135,46 @@ void Store::flush() {
         write(m_unsaved, false);
 }
 
+bool Store::flushWithin(std::chrono::milliseconds patience) {
+    constexpr std::chrono::milliseconds pause{100};
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    flush();
+    while (!m_unsaved.empty() && m_savable && std::chrono::steady_clock::now() + pause < deadline) {
+        std::this_thread::sleep_for(pause);
+        flush();
+    }
+    if (m_unsaved.empty())
+        return true;
+    std::string lost;
+    for (const auto& [key, value] : m_unsaved)
+        lost += std::visit(
+            [&](const auto& shown) { return fmt::format("{}{} = {}", lost.empty() ? "" : ", ", key, shown); }, value);
+    log::warning("These changes could not be saved to {} and are lost: {}", m_file, lost);
+    return false;
+}
+
+void Store::finish() {
+    if (!std::exchange(m_locked, false)) {
+        flush();
+        return;
+    }
+    try {
+        m_database->write(m_unsaved, false);
+        m_database->commit();
+    } catch (const Database::Error& error) {
+        m_database->rollback();
+        failed(error);
+        return;
+    }
+    m_failing = false;
+    m_unsaved.clear();
+}
+
+void Store::failed(const std::exception& error) {
+    if (!std::exchange(m_failing, true))
+        log::warning("Cannot save to {}, will try again: {}", m_file, error.what());
+}
+
 bool Store::write(const Values& values, bool replacing) {
     const bool wasOpen = m_database != nullptr;
     try {
@@ -134,8 +187,7 @@ bool Store::write(const Values& values, bool replacing) {
             m_database.reset();
             return write(values, replacing);
         }
-        if (!std::exchange(m_failing, true))
-            log::warning("Cannot save to {}, will try again: {}", m_file, error.what());
+        failed(error);
         return false;
     }
     m_failing = false;

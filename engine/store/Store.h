@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,9 +22,13 @@ public:
     using Values = std::map<std::string, Value>;
 
     /// Groups the writes made during its life, so that a kill leaves all of them or none. Transactions nest.
+    ///
+    /// The outermost holds the file's write lock, so that what is read inside cannot change before the writes land.
+    /// When another program keeps the lock past a short wait, the group reads the last saved values instead, and its
+    /// writes are kept and land together once the lock is free, as after any write that failed.
     class Transaction {
     public:
-        explicit Transaction(Store& store) : m_store(store) { ++store.m_openTransactions; }
+        explicit Transaction(Store& store);
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         ~Transaction();
@@ -51,6 +56,9 @@ public:
 
     /// Tries again to save what a failed write left over.
     void flush();
+    /// Keeps trying for this long, as a quit does. When something is still unsaved at the end, says in the log what
+    /// is lost, and answers false.
+    bool flushWithin(std::chrono::milliseconds patience);
 
 private:
     /// Throws when the file cannot be opened for writing.
@@ -58,6 +66,9 @@ private:
     std::optional<Value> get(const std::string& key);
     void set(const std::string& key, Value value);
     bool write(const Values& values, bool replacing);
+    void failed(const std::exception& error);
+    /// Ends the outermost transaction.
+    void finish();
 
     std::string m_file;
     /// Null while the file cannot be opened for writing; `m_snapshot` then holds what could be read of it.
@@ -65,7 +76,11 @@ private:
     Values m_snapshot;
     Values m_unsaved;
     int m_openTransactions = 0;
+    /// Whether the outermost transaction holds the file's write lock.
+    bool m_locked = false;
     bool m_failing = false;
+    /// False for a folder in the file's place, where waiting cannot help.
+    bool m_savable = true;
 };
 
 /// The running device's saved values.

@@ -1,7 +1,9 @@
 #include "engine/store/Store.h"
+#include "rules/StageData.h"
 #include "state/DataManager.h"
 #include "state/HandOver.h"
 #include "state/Quest.h"
+#include "tests/support/BattleBot.h"
 #include "tests/support/Game.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/Process.h"
@@ -36,17 +38,45 @@ struct Change {
     ScreenId screen;
     /// The last tap makes the change; with none, opening the screen does.
     std::vector<std::string> taps{};
+    /// For a change that comes in its own time, as a battle's end does: what brings it close, and what lets it come.
+    std::function<void(Game&)> approach{};
+    std::function<void(Game&)> arrive{};
 };
 
-void completeQuest(int slot) {
+void completeQuest(int slot, int count = 1000) {
     constexpr int WIN_MATCHES = 1;
     store().setInt(fmt::format("questnum{}", slot), WIN_MATCHES);
-    store().setInt(fmt::format("questcount{}", slot), 1000);
+    store().setInt(fmt::format("questcount{}", slot), count);
     DataManager::get_instance()->setDailyCheck(DAILY_REWARD_OPEN, DAILY_REWARD);
     Quest::loadAll();
 }
 
 void nothingMore(DataManager& /*data*/) {}
+
+/// A campaign stage that a strong hero wins round after round, with quests that count the win.
+void campaignStage(DataManager& data, int stage) {
+    data.setBattleType(BATTLE_CAMPAIGN);
+    data.setPlayerLV(999);
+    data.setChapter(1, CHAPTER_PLAYING);
+    data.setUnlockStage(stage);
+    m_SelectChapter = 1;
+    EventIndex = BattleStage = stage;
+    EnemyType = 0;
+    EnemyLevel = 1;
+    for (int slot = 1; slot <= QUEST_SLOT_COUNT; ++slot)
+        completeQuest(slot, 0);
+}
+
+/// Up to the second round, which wins the match.
+void winFirstRound(Game& game) {
+    BattleBot bot(game);
+    while (!game.shows("4ingame/wol_win.png"))
+        bot.act();
+}
+
+void winMatch(Game& game) {
+    BattleBot(game).play();
+}
 
 const std::vector<Change> CHANGES{
     {"level-up", nothingMore, ScreenId::Select, {"2chselect/b_lvup.png"}},
@@ -83,6 +113,13 @@ const std::vector<Change> CHANGES{
          ChargeMode = data.getChargeMAX();
      },
      ScreenId::Result},
+    {"campaign win", [](DataManager& data) { campaignStage(data, 2); }, ScreenId::Battle, {}, winFirstRound, winMatch},
+    {"boss win",
+     [](DataManager& data) { campaignStage(data, g_StageData[0].stageCount); },
+     ScreenId::Battle,
+     {},
+     winFirstRound,
+     winMatch},
 };
 
 /// The child's part: stops just short of the change, makes it when told to, and waits to be killed. Told a row, it
@@ -104,6 +141,11 @@ void playChange(const Change& change, const std::string& dataFolder) {
     std::function<void()> next = [&] { game.open(change.screen); };
     for (const std::string& image : change.taps)
         std::exchange(next, [&] { game.tap(image); })();
+    if (change.arrive) {
+        next();
+        change.approach(game);
+        next = [&] { change.arrive(game); };
+    }
 
     std::cout << "ready" << std::endl;
     // The whole line, so that the wait below is for the kill and not for what is left of it.

@@ -77,6 +77,25 @@ TEST_F(ChapterMap, TheLastChapterOpensAfterTheOtherNine) {
     EXPECT_EQ(chapters(), "2222222221");
 }
 
+TEST_F(ChapterMap, FollowsASaveThatChangesUnderIt) {
+    openMidCampaign();
+    // As a cloud load does, which only the title hub hears of.
+    clearChapters(9);
+    data->setChapter(10, CHAPTER_NONE);
+    run(0.6F);
+    EXPECT_EQ(findAll("3stgselect/chap_clear.png").size(), 9U);
+    EXPECT_FALSE(shows("3stgselect/chap_ing.png"));
+    tapChapter(10);
+    EXPECT_EQ(screen(), ScreenId::Stage);
+
+    open(ScreenId::Chapter);
+    data->setChapter(10, CHAPTER_CLEARED);
+    run(0.6F);
+    tapChapter(1);
+    EXPECT_EQ(screen(), ScreenId::Opening);
+    EXPECT_EQ(chapters(), "0000000000");
+}
+
 TEST_F(ChapterMap, TheBackKeyClosesTheStoreThenTheQuestionThenTheScreen) {
     openMidCampaign();
     tapChapter(5);

@@ -2,6 +2,7 @@
 #include "engine/store/Database.h"
 #include "tests/engine/Stage.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/SaveFile.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing_support::dropPrivileges;
+using testing_support::SaveFile;
 
 namespace {
 
@@ -142,6 +144,54 @@ TEST_F(Saving, AFullDiskLosesNothingAndCatchesUpLater) {
     EXPECT_EQ(onDisk(), (Store::Values{{"gold", 1}, {"level", 9}}));
     store().flush();
     EXPECT_EQ(onDisk(), (Store::Values{{"gold", 2}, {"level", 9}, {"vesk", 3}}));
+}
+
+TEST_F(Saving, NoOtherWriterSlipsInBetweenWhatAGroupReadsAndWhatItWrites) {
+    store().setInt("vesk", 30);
+    SaveFile shell(harness.dataFolder());
+    {
+        const Store::Transaction purchase(store());
+        const int vesks = store().getInt("vesk");
+        EXPECT_FALSE(shell.tryToSet("vesk", 99));
+        store().setInt("vesk", vesks - 10);
+        store().setInt("level", 2);
+    }
+    EXPECT_EQ(onDisk(), (Store::Values{{"level", 2}, {"vesk", 20}}));
+    EXPECT_TRUE(shell.tryToSet("vesk", 99));
+}
+
+TEST_F(Saving, AGroupThatFindsTheFileLockedLandsWholeOnceTheLockIsFree) {
+    store().setInt("vesk", 30);
+    SaveFile shell(harness.dataFolder());
+    shell.hold();
+    {
+        const Store::Transaction purchase(store());
+        store().setInt("vesk", store().getInt("vesk") - 10);
+        store().setInt("level", 2);
+    }
+    EXPECT_EQ(store().getInt("level"), 2);
+    EXPECT_EQ(shell.values(), (std::map<std::string, std::string>{{"vesk", "30"}}));
+    shell.release();
+    store().flush();
+    EXPECT_EQ(onDisk(), (Store::Values{{"level", 2}, {"vesk", 20}}));
+    EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr("will try again")));
+}
+
+TEST_F(Saving, AQuitWaitsAWhileForTheLockAndThenSaysWhatIsLost) {
+    store().setInt("gold", 1);
+    SaveFile shell(harness.dataFolder());
+    shell.hold();
+    store().setInt("gold", 2);
+    store().setString("name", "벨모라");
+    EXPECT_FALSE(store().flushWithin(std::chrono::milliseconds(300)));
+    EXPECT_THAT(harness.warnings.back(), AllOf(HasSubstr(save), HasSubstr("lost: gold = 2, name = 벨모라")));
+
+    const std::jthread shellEnds([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        shell.release();
+    });
+    EXPECT_TRUE(store().flushWithin(std::chrono::seconds(10)));
+    EXPECT_EQ(onDisk(), (Store::Values{{"gold", 2}, {"name", "벨모라"}}));
 }
 
 TEST_F(Saving, AStartOnAFullDiskStillFindsWhatWasSaved) {

@@ -116,6 +116,22 @@ TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
     EXPECT_EQ(game->awaitExit(), 0) << game->output();
 }
 
+TEST_F(ProgramOnDisplay, AQuitThatCannotSaveSaysWhatIsLostAndFails) {
+    {
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 1);
+    }
+    launch();
+    ASSERT_TRUE(reaches("Title"));
+    SaveFile shell(dataFolder);
+    shell.hold();
+    display.click(CAMPAIGN); // which stores the battle type
+    ASSERT_TRUE(reaches("Chapter"));
+    display.closeWindow();
+    EXPECT_EQ(game->awaitExit(), 1) << game->output();
+    EXPECT_THAT(game->output(), MatchesRegex("(.|\n)*are lost: [^\n]*BattleType = 1(.|\n)*"));
+}
+
 /// Every file in the folder, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
     std::map<std::string, std::string> files;

@@ -1,5 +1,6 @@
 #include "tests/support/Game.h"
 
+#include "campaign/Settlement.h"
 #include "services/GameSharing.h"
 #include "state/CloudKeyManager.h"
 #include "state/HandOver.h"
@@ -21,6 +22,7 @@ void forgetProcessState() {
     CardNum = FULL_HAND_SIZE;
     BattleCount = FULL_SET_SIZE;
     resetChargeRun();
+    forgetSettlement();
     quest_data = {};
     CloudKeyManager::getInstance()->takeLoaded();
     GameSharing::localPlayerScore = -1;

@@ -55,4 +55,21 @@ void SaveFile::damage() {
     std::filesystem::resize_file(file, size);
 }
 
+void SaveFile::hold() {
+    execute(m_connection.get(), "BEGIN IMMEDIATE");
+}
+
+void SaveFile::release() {
+    execute(m_connection.get(), "ROLLBACK");
+}
+
+bool SaveFile::tryToSet(const std::string& key, int value) {
+    try {
+        execute(m_connection.get(), fmt::format("INSERT OR REPLACE INTO kv(key, value) VALUES('{}', {})", key, value));
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 } // namespace testing_support

@@ -22,6 +22,12 @@ public:
     /// Wipes all but the file's first page, behind the back of whoever has it open.
     void damage();
 
+    /// Takes the file's write lock and keeps it, as the sqlite3 shell does inside a transaction of its own.
+    void hold();
+    void release();
+    /// Stores a value at once, without waiting for a lock; false when another connection holds it.
+    bool tryToSet(const std::string& key, int value);
+
 private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
 };
