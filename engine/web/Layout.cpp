@@ -32,7 +32,8 @@ constexpr const char* DefaultStyles = R"(
     br { display: block } pre { white-space: pre } center, th { text-align: center }
     hr { margin: 0.5em 0; border-top: 1px solid gray }
     img { display: inline-block }
-    table { display: table; border-collapse: separate; border-spacing: 2px }
+    table { display: table; border-collapse: separate; border-spacing: 2px; border-color: gray }
+    thead, tbody, tfoot, tr { border-color: inherit }
     thead { display: table-header-group } tbody { display: table-row-group } tfoot { display: table-footer-group }
     caption { display: table-caption } tr { display: table-row }
     td, th { display: table-cell; padding: 1px; vertical-align: middle }
