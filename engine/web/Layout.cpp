@@ -1,6 +1,7 @@
 #include "engine/web/Layout.h"
 
 #include "engine/web/Charset.h"
+#include "engine/web/DocumentMode.h"
 #include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
 #include "engine/web/StyleSheet.h"
@@ -37,6 +38,12 @@ constexpr const char* DefaultStyles = R"(
     thead { display: table-header-group } tbody { display: table-row-group } tfoot { display: table-footer-group }
     caption { display: table-caption } tr { display: table-row }
     td, th { display: table-cell; padding: 1px; vertical-align: middle }
+)";
+
+/// In quirks mode a table starts its text afresh, so that a page centred by <center> keeps its tables' text aligned.
+constexpr const char* QuirksStyles = R"(
+    table { font-weight: normal; font-style: normal; font-size: medium; line-height: normal; white-space: normal;
+            text-align: left }
 )";
 
 std::string pageText(const Resource& source) {
@@ -189,7 +196,7 @@ Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
-    context.load_master_stylesheet(DefaultStyles);
+    context.load_master_stylesheet((std::string(DefaultStyles) + (inQuirksMode(text) ? QuirksStyles : "")).c_str());
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
     applyBrowserStyles(*document->root(), *document);
