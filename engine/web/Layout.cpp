@@ -5,6 +5,7 @@
 #include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
 #include "engine/web/StyleSheet.h"
+#include "engine/web/TreeDepth.h"
 
 #include <fmt/core.h>
 
@@ -191,7 +192,7 @@ void applyBrowserStyles(litehtml::element& element, const litehtml::document& do
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    const std::string text = withAdaptedStyles(pageText(source));
+    const std::string text = withDepthCapped(withAdaptedStyles(pageText(source)));
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
