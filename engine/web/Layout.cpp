@@ -1,9 +1,11 @@
 #include "engine/web/Layout.h"
 
 #include "engine/web/Charset.h"
+#include "engine/web/DocumentMode.h"
 #include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
 #include "engine/web/StyleSheet.h"
+#include "engine/web/TreeDepth.h"
 
 #include <fmt/core.h>
 
@@ -32,10 +34,17 @@ constexpr const char* DefaultStyles = R"(
     br { display: block } pre { white-space: pre } center, th { text-align: center }
     hr { margin: 0.5em 0; border-top: 1px solid gray }
     img { display: inline-block }
-    table { display: table; border-collapse: separate; border-spacing: 2px }
+    table { display: table; border-collapse: separate; border-spacing: 2px; border-color: gray }
+    thead, tbody, tfoot, tr { border-color: inherit }
     thead { display: table-header-group } tbody { display: table-row-group } tfoot { display: table-footer-group }
     caption { display: table-caption } tr { display: table-row }
     td, th { display: table-cell; padding: 1px; vertical-align: middle }
+)";
+
+/// In quirks mode a table starts its text afresh, so that a page centred by <center> keeps its tables' text aligned.
+constexpr const char* QuirksStyles = R"(
+    table { font-weight: normal; font-style: normal; font-size: medium; line-height: normal; white-space: normal;
+            text-align: left }
 )";
 
 std::string pageText(const Resource& source) {
@@ -183,12 +192,12 @@ void applyBrowserStyles(litehtml::element& element, const litehtml::document& do
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    const std::string text = withAdaptedStyles(pageText(source));
+    const std::string text = withDepthCapped(withAdaptedStyles(pageText(source)));
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
-    context.load_master_stylesheet(DefaultStyles);
+    context.load_master_stylesheet((std::string(DefaultStyles) + (inQuirksMode(text) ? QuirksStyles : "")).c_str());
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
     applyBrowserStyles(*document->root(), *document);

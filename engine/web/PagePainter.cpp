@@ -1,5 +1,6 @@
 #include "engine/web/PagePainter.h"
 
+#include "engine/web/Hints.h"
 #include "engine/web/ImageHeader.h"
 #include "engine/web/StyleSheet.h"
 
@@ -62,7 +63,7 @@ std::optional<std::string> htmlLength(const char* attribute) {
 
 /// An image whose width and height attributes size it as a browser's do: where no style sheet sets the dimension, and
 /// one alone keeps the picture's proportions.
-class SizedImage final : public litehtml::el_image {
+class SizedImage : public litehtml::el_image {
 public:
     using el_image::el_image;
 
@@ -182,8 +183,8 @@ std::optional<std::size_t> PagePainter::image(const std::string& source, const c
 litehtml::element::ptr PagePainter::create_element(const char* tag, const litehtml::string_map& /*attributes*/,
                                                    const litehtml::document::ptr& document) {
     if (std::string_view(tag) == "img")
-        return std::make_shared<SizedImage>(document);
-    return nullptr;
+        return std::make_shared<Hinted<SizedImage>>(document);
+    return hintedElement(tag, document);
 }
 
 void PagePainter::get_image_size(const char* source, const char* base, litehtml::size& size) {

@@ -353,3 +353,110 @@ TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
 }
 
 } // namespace
+
+const web::Mark* wordMark(const web::Page& page, const std::string& text) {
+    const auto found = std::ranges::find_if(page.marks, [&](const auto& mark) { return mark.word.text == text; });
+    return found != page.marks.end() ? &*found : nullptr;
+}
+
+bool filledWith(const web::Page& page, Color color) {
+    return std::ranges::any_of(page.marks, [&](const auto& mark) { return !mark.isWord() && mark.color == color; });
+}
+
+TEST_F(WebViewTest, ShowsATablesHeaderFirstAndItsFooterLastWithTheRulesOfItsBorder) {
+    showPage("<table border=1><tfoot><tr><td>Foot</td></tr></tfoot><thead><tr><th>Head</th></tr></thead>"
+             "<tbody><tr><td>Body</td></tr></tbody></table><table border=0><tr><td>Plain</table>");
+    EXPECT_EQ(pageText(*view), "HeadBodyFootPlain");
+    const web::Page& page = view->page();
+    EXPECT_LT(wordMark(page, "Head")->box.y, wordMark(page, "Body")->box.y);
+    EXPECT_LT(wordMark(page, "Body")->box.y, wordMark(page, "Foot")->box.y);
+    // The table's frame and each of the three cells' four sides; none for the plain table.
+    EXPECT_EQ(std::ranges::count_if(page.marks,
+                                    [](const auto& mark) {
+                                        return mark.color == Color{128, 128, 128};
+                                    }),
+              16);
+}
+
+TEST_F(WebViewTest, MapsPresentationalAttributesBelowThePagesOwnRules) {
+    constexpr Color Red{255, 0, 0};
+    const struct {
+        std::string body;
+        float x;
+        Color color;
+    } cases[] = {
+        {"<table cellpadding=10><tr><td>Word</table>", 12, Black},
+        {"<table cellspacing=0 cellpadding='0'><tr><td>Word</table>", 0, Black},
+        {"<table width=400 align=center cellspacing=0 cellpadding=0><tr><td>Word</table>", 280, Black},
+        {"<table width=50% cellspacing=0><tr><td align=right>Word</table>", 480 - 1 - 40, Black},
+        {"<table><tr align=center><td width=300>Word</table>", 131, Black},
+        {"<table><tr><th align=left width=300>Word</table>", 3, Black},
+        {"<center><div align=left>Word</div></center>", 0, Black},
+        {"<font color=ff0000>Word</font>", 0, Red},
+        {"<font color='#00f' style='color: red'>Word</font>", 0, Red},
+        {"<body text=red>Word", 0, Red},
+        {"<body link=chucknorris><a href=#x>Word</a>", 0, Color{192, 0, 0}},
+        {"<img align=left hspace=25 width=10 height=10 src=none.png>Word", 25 + 10 + 25, Black},
+    };
+    for (const auto& [body, x, color] : cases) {
+        showPage(body);
+        const web::Mark* word = wordMark(view->page(), "Word");
+        ASSERT_NE(word, nullptr) << body;
+        EXPECT_NEAR(word->box.x, x, 1) << body;
+        EXPECT_EQ(word->color, color) << body;
+    }
+
+    showPage("<style>.blue { background-color: blue }</style><table bgcolor=red><tr><td bgcolor=red class=blue>Cell"
+             "</table><font size=7>Big</font><font size=-1>Small</font>");
+    EXPECT_TRUE(filledWith(view->page(), Red));
+    EXPECT_TRUE(filledWith(view->page(), Color{0, 0, 255}));
+    EXPECT_EQ(wordMark(view->page(), "Big")->word.size, 48);
+    EXPECT_LT(wordMark(view->page(), "Small")->word.size, 16);
+}
+
+TEST_F(WebViewTest, LeftAlignsATablesTextInsideCenterOnlyForAPageInQuirksMode) {
+    const std::string table = "<body style='margin: 0'><center><table width=400 cellspacing=0 cellpadding=0><tr><td>"
+                              "Word</table>";
+    const struct {
+        std::string doctype;
+        bool quirks;
+    } cases[] = {
+        {"", true},
+        {"<!-- old --><!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">", true},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", true},
+        {"<!DOCTYPE html>", false},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+         "\"http://www.w3.org/TR/html4/loose.dtd\">",
+         false},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
+         false},
+    };
+    for (const auto& [doctype, quirks] : cases) {
+        serve("/page", doctype + table);
+        visit(url("/page"));
+        const web::Mark* word = wordMark(view->page(), "Word");
+        ASSERT_NE(word, nullptr) << doctype;
+        // The table itself is centred either way.
+        EXPECT_EQ(word->box.x == 280, quirks) << doctype;
+        EXPECT_GE(word->box.x, 280) << doctype;
+    }
+}
+
+TEST_F(WebViewTest, ShowsPagesNestedDeeperThanALayoutCanFollow) {
+    const std::string pages[] = {
+        "<p>Top" + repeated("<div>", 5000) + "Deep" + repeated("</div>", 5000) + "<p>End",
+        "<p>Top" + repeated("<div>", 20000) + "Deep" + repeated("</div>", 20000) + "<p>End",
+        "<p>Top" + repeated("<div>", 52000) + "Deep<p>End",
+        "<p>Top" + repeated("<b>", 85000) + "Deep<p>End",
+        "<p>Top" + repeated("<ul><li>", 1000) + "Deep" + repeated("</ul>", 999) + "<p>End",
+    };
+    for (const auto& page : pages) {
+        serve("/deep", page);
+        visit(url("/deep"));
+        EXPECT_EQ(pageText(*view), "TopDeepEnd") << page.substr(0, 40);
+    }
+    // Below the cap nothing changes: the innermost box keeps all its ancestors' padding.
+    showPage(repeated("<div style='padding-left: 1px'>", 100) + "Word");
+    EXPECT_EQ(wordMark(view->page(), "Word")->box.x, 100);
+}
