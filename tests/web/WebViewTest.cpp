@@ -353,3 +353,83 @@ TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
 }
 
 } // namespace
+
+/// The fills of a page, as 0xAARRGGBB, in the order they are drawn.
+std::vector<std::uint32_t> fills(const web::Page& page) {
+    std::vector<std::uint32_t> colours;
+    for (const auto& mark : page.marks)
+        if (!mark.isWord() && !mark.image)
+            colours.push_back(static_cast<std::uint32_t>(std::lround(mark.opacity * 255)) << 24U |
+                              static_cast<std::uint32_t>(mark.color.red) << 16U |
+                              static_cast<std::uint32_t>(mark.color.green) << 8U | mark.color.blue);
+    return colours;
+}
+
+TEST_F(WebViewTest, ReadsEveryFormOfColourAsABrowserDoesAndDropsWhatIsNoColour) {
+    constexpr std::optional<std::uint32_t> Unreadable;
+    const struct {
+        const char* form;
+        std::optional<std::uint32_t> colour;
+    } cases[] = {
+        {"red", 0xFFFF0000},
+        {"RebeccaPurple", 0xFF663399},
+        {"mediumpurple", 0xFF9370DB},
+        {"transparent", 0},
+        {"#F80", 0xFFFF8800},
+        {"#f808", 0x88FF8800},
+        {"#ff880080", 0x80FF8800},
+        {"rgb(255, 136, 0)", 0xFFFF8800},
+        {"rgb(100%, 50%, 0%)", 0xFFFF8000},
+        {"rgba(255,136,0,0.5)", 0x80FF8800},
+        {"rgb(255 136 0 / 25%)", 0x40FF8800},
+        {"rgba(300, -20, 0, 2)", 0xFFFF0000},
+        {"hsl(120, 100%, 25%)", 0xFF008000},
+        {"hsla(240, 100%, 50%, .5)", 0x800000FF},
+        {"HSL(0.5turn 100% 50% / 1)", 0xFF00FFFF},
+        {"hsl(-240deg 100 50)", 0xFF00FF00},
+        {"hsl(none 100% 50% / none)", 0},
+        {"currentColor", 0xFF008000},
+        {"hsl(120, 100, 50)", Unreadable},
+        {"rgb(255, 0 0)", Unreadable},
+        {"rgb(100%, 0, 0)", Unreadable},
+        {"rgb(1 2 3 4)", Unreadable},
+        {"rgb(1 2)", Unreadable},
+        {"rgb(1, 2, 3, none)", Unreadable},
+        {"#ff00f", Unreadable},
+        {"nocolour", Unreadable},
+        {"12px", Unreadable},
+    };
+    for (const auto& [form, colour] : cases) {
+        // Directly, an unreadable colour leaves the colour of the rule before it. Through a custom property it
+        // leaves the colour unset, which for a background is none.
+        showPage(fmt::format("<style>div {{ height: 10px; color: #008000; background-color: #000080 }}</style>"
+                             "<div style='background-color: {0}'></div>"
+                             "<div style=\"--c: {0}; background-color: var(--c)\"></div>",
+                             form));
+        std::vector<std::uint32_t> expected;
+        for (const std::uint32_t fill : {colour.value_or(0xFF000080), colour.value_or(0)})
+            if (fill >> 24U != 0)
+                expected.push_back(fill);
+        EXPECT_THAT(fills(view->page()), testing::ElementsAreArray(expected)) << form;
+    }
+}
+
+TEST_F(WebViewTest, ReadsColoursInStyleSheetsShorthandsAndCustomProperties) {
+    serve("/style.css",
+          ":root { --ink: hsl(0 100% 25%); --page: hsla(120, 100%, 25%, 1) } html { background: var(--page) } "
+          "p { margin: 0; color: var(--ink) } .dropped { color: blue; color: hsl(1, 2, 3) } "
+          ".framed { height: 10px; border: 5px solid hsl(240deg 100% 50%) }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><p>Dark<p class=dropped>Blue<div class=framed></div>"
+             "<p style='color:rgb(0 0 255/50%)'>Half");
+    EXPECT_EQ(view->page().background, (Color{0, 128, 0}));
+    std::vector<std::tuple<std::string, Color, float>> words;
+    for (const auto& mark : view->page().marks)
+        if (mark.isWord())
+            words.emplace_back(mark.word.text, mark.color, std::round(mark.opacity * 100) / 100);
+    EXPECT_THAT(words,
+                ElementsAre(std::tuple("Dark", Color{128, 0, 0}, 1.0F), std::tuple("Blue", Color{0, 0, 255}, 1.0F),
+                            std::tuple("Half", Color{0, 0, 255}, 0.5F)));
+    EXPECT_THAT(fills(view->page()), testing::Each(0xFF0000FF));
+    EXPECT_EQ(fills(view->page()).size(), 4U);
+}
