@@ -179,13 +179,15 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     return styles;
 }
 
-void applyBrowserStyles(litehtml::element& element, const litehtml::document& document) {
-    if (const std::string styles = browserStyles(element, document); !styles.empty()) {
-        element.add_style(styles, "");
-        element.parse_styles(true);
-    }
+void applyBrowserStyles(litehtml::element& element, const litehtml::document& document, const PagePainter& painter) {
+    // Lengths in the face's units first, since the browser styles read lengths.
+    for (const auto& styles : {lengthsInFaceUnits(element, painter), browserStyles(element, document)})
+        if (!styles.empty()) {
+            element.add_style(styles, "");
+            element.parse_styles(true);
+        }
     for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
-        applyBrowserStyles(*element.get_child(i), document);
+        applyBrowserStyles(*element.get_child(i), document, painter);
 }
 
 } // namespace
@@ -198,9 +200,10 @@ Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
     context.load_master_stylesheet(DefaultStyles);
+    context.load_master_stylesheet(FaceStyleSheet);
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
-    applyBrowserStyles(*document->root(), *document);
+    applyBrowserStyles(*document->root(), *document, painter);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace engine::web {
@@ -121,6 +122,26 @@ std::optional<std::string> withColorsAdapted(std::string_view value, bool colors
     return adapted;
 }
 
+/// litehtml takes the weights from 100 to 700 written as numbers for 400, though it reads the keywords and the
+/// other numbers aright. Faces come in two weights, so the keyword for either will do.
+std::string withWeightsAdapted(std::string_view value) {
+    std::string adapted;
+    std::string_view before;
+    for (const std::string_view part : topLevelParts(value, Spaces)) {
+        int weight = 0;
+        const bool number =
+            std::from_chars(part.data(), part.data() + part.size(), weight).ptr == part.data() + part.size();
+        // After a slash, a number is the line height.
+        if (!part.empty() && number && weight >= 100 && weight <= 700 && before != "/")
+            adapted += weight >= 600 ? "bold" : "normal";
+        else
+            adapted += part;
+        if (part.find_first_not_of(Spaces) != std::string_view::npos)
+            before = part;
+    }
+    return adapted;
+}
+
 /// One declaration as litehtml should read it, or nothing where a browser drops it.
 std::optional<std::string> adaptedDeclaration(std::string_view declaration) {
     const std::size_t colon = declaration.find(':');
@@ -151,6 +172,8 @@ std::optional<std::string> adaptedDeclaration(std::string_view declaration) {
     } else if (name == "font-style" && word.starts_with("oblique")) {
         // litehtml knows italic alone, and an oblique face is drawn as the italic one.
         adapted = "italic";
+    } else if (name == "font-weight" || name == "font") {
+        adapted = withWeightsAdapted(value);
     }
     if (!adapted)
         return std::nullopt;
