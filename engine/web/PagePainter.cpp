@@ -86,27 +86,32 @@ bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other)
 }
 
 PagePainter::PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium)
-    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium) {
-    // The faces that the game has open would share their place in the file with it.
-    for (const auto& face : medium.fonts)
-        if (!m_fonts.emplace_back(Font::open(medium.assetFolder + face.path, face.slanted)))
-            throw LoadError("no font " + face.path);
+    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium), m_fonts(medium.fonts.size()) {
     if (m_fonts.empty())
         throw LoadError("no fonts");
+}
+
+/// Opened when first used: a page seldom needs every face, and opening them all takes longer than many a layout. The
+/// faces that the game has open would share their place in the file with it.
+const Font& PagePainter::fontAt(std::size_t face) const {
+    Ref<Font>& font = m_fonts.at(face);
+    if (!font && !(font = Font::open(m_medium.assetFolder + m_medium.fonts[face].path, m_medium.fonts[face].slanted)))
+        throw LoadError("no font " + m_medium.fonts[face].path);
+    return *font;
 }
 
 litehtml::uint_ptr PagePainter::create_font(const char* face, int size, int weight, litehtml::font_style style,
                                             unsigned decoration, litehtml::font_metrics* metrics) {
     const auto em = static_cast<float>(std::clamp(size, MinFontSize, MaxFontSize));
     auto faces = facesFor(m_medium.fonts, faceStyle(face ? face : "", weight, style == litehtml::fontStyleItalic));
-    const Font& font = *m_fonts.at(faces.front());
-    metrics->ascent = static_cast<int>(std::lround(font.ascent(em)));
-    metrics->descent = static_cast<int>(std::lround(font.descent(em)));
+    const Font& first = fontAt(faces.front());
+    metrics->ascent = static_cast<int>(std::lround(first.ascent(em)));
+    metrics->descent = static_cast<int>(std::lround(first.descent(em)));
     metrics->height = metrics->ascent + metrics->descent;
-    metrics->x_height = static_cast<int>(std::lround(font.xHeight(em)));
+    metrics->x_height = static_cast<int>(std::lround(first.xHeight(em)));
     metrics->draw_spaces = (decoration & litehtml::font_decoration_underline) != 0;
     TextStyle text{em, static_cast<float>(metrics->ascent), metrics->draw_spaces, std::move(faces), {}};
-    text.metrics = {font.xHeight(em), m_fonts[fontFor("0", text)]->width("0", em)};
+    text.metrics = {first.xHeight(em), fontAt(fontFor("0", text)).width("0", em)};
     m_styles.push_back(std::move(text));
     return m_styles.size();
 }
@@ -118,13 +123,13 @@ std::optional<FaceMetrics> PagePainter::metrics(litehtml::uint_ptr font) const {
 std::size_t PagePainter::fontFor(const std::string& text, const TextStyle& style) const {
     const std::wstring characters(litehtml::utf8_to_wchar(text.c_str()));
     const auto found =
-        std::ranges::find_if(style.faces, [&](std::size_t face) { return m_fonts[face]->covers(characters); });
+        std::ranges::find_if(style.faces, [&](std::size_t face) { return fontAt(face).covers(characters); });
     return found != style.faces.end() ? *found : style.faces.front();
 }
 
 int PagePainter::text_width(const char* text, litehtml::uint_ptr font) {
     const TextStyle& style = m_styles.at(font - 1);
-    return static_cast<int>(std::ceil(m_fonts[fontFor(text, style)]->width(text, style.size)));
+    return static_cast<int>(std::ceil(fontAt(fontFor(text, style)).width(text, style.size)));
 }
 
 void PagePainter::split_text(const char* text, const std::function<void(const char*)>& onWord,

@@ -66,6 +66,7 @@ private:
         FaceMetrics metrics;
     };
 
+    const Font& fontAt(std::size_t face) const;
     std::size_t fontFor(const std::string& text, const TextStyle& style) const;
     std::optional<Url> resolve(const std::string& reference, const char* base) const;
     std::optional<Resource> fetchPart(const Url& url, std::size_t maxBytes);
@@ -78,7 +79,7 @@ private:
     Url m_address;
     const Fetcher& m_fetcher;
     const Medium& m_medium;
-    std::vector<Ref<Font>> m_fonts;
+    mutable std::vector<Ref<Font>> m_fonts;
     /// A font's handle is its place here, counted from 1.
     std::vector<TextStyle> m_styles;
     std::map<std::string, std::optional<std::size_t>> m_images;
