@@ -34,10 +34,35 @@ constexpr LocalizedText TEXT_FAILED{"페이지를 불러올 수 없습니다.\n�
                                     "ページを読み込めませんでした。\nしばらくしてからもう一度お試しください。",
                                     "This page could not be loaded.\nPlease try again later."};
 
+/// One style of a page's text. Korean and Japanese have no italic faces, so their regular ones are slanted for it.
+struct PageFont {
+    bool bold;
+    bool italic;
+    bool monospace;
+    /// Tried first, where the style has a face of its own for Latin.
+    const char* latin;
+    /// Null for the game's own face in that language.
+    const char* korean;
+    const char* japanese;
+};
+
+// Bold comes first, so that notices are in the game's own face.
+constexpr PageFont PAGE_FONTS[] = {
+    {true, false, false, nullptr, nullptr, nullptr},
+    {false, false, false, nullptr, "fonts/NanumBarunGothic.ttf", "fonts/Mplus1-Regular.otf"},
+    {false, true, false, "fonts/DejaVuSans-Oblique.ttf", "fonts/NanumBarunGothic.ttf", "fonts/Mplus1-Regular.otf"},
+    {true, true, false, "fonts/DejaVuSans-BoldOblique.ttf", nullptr, nullptr},
+    {false, false, true, "fonts/DejaVuSansMono.ttf", "fonts/NanumGothicCoding.ttf", "fonts/Mplus1Code-Regular.otf"},
+    {true, false, true, "fonts/DejaVuSansMono-Bold.ttf", "fonts/NanumGothicCodingBold.ttf",
+     "fonts/Mplus1Code-Bold.otf"},
+    {false, true, true, "fonts/DejaVuSansMono-Oblique.ttf", "fonts/NanumGothicCoding.ttf",
+     "fonts/Mplus1Code-Regular.otf"},
+    {true, true, true, "fonts/DejaVuSansMono-BoldOblique.ttf", "fonts/NanumGothicCodingBold.ttf",
+     "fonts/Mplus1Code-Bold.otf"},
+};
+
 WebView::Setup viewSetup() {
-    // A page need not be in the player's language, so the other font stands by.
-    const Lang other = DataManager::getLang() == LANG_JAPANESE ? LANG_KOREAN : LANG_JAPANESE;
-    return {{DataManager::getFont(), DataManager::getFont(other)}, translated(TEXT_LOADING), translated(TEXT_FAILED)};
+    return {WebviewManager::pageFonts(), translated(TEXT_LOADING), translated(TEXT_FAILED)};
 }
 
 void restartRewardTimer() {
@@ -53,6 +78,25 @@ bool rewardTimeHasCome() {
 }
 
 } // namespace
+
+std::vector<web::Face> WebviewManager::pageFonts() {
+    const bool japaneseFirst = DataManager::getLang() == LANG_JAPANESE;
+    std::vector<web::Face> faces;
+    for (const PageFont& font : PAGE_FONTS) {
+        const auto add = [&](const char* path, bool slanted) {
+            faces.push_back({path, font.bold, font.italic, font.monospace, slanted});
+        };
+        const auto inLanguage = [&](Lang lang) {
+            const char* path = lang == LANG_JAPANESE ? font.japanese : font.korean;
+            add(path ? path : DataManager::getFont(lang).c_str(), font.italic);
+        };
+        if (font.latin)
+            add(font.latin, false);
+        inLanguage(japaneseFirst ? LANG_JAPANESE : LANG_KOREAN);
+        inLanguage(japaneseFirst ? LANG_KOREAN : LANG_JAPANESE);
+    }
+    return faces;
+}
 
 /// The web view under its bar and close button.
 class WebviewManager::Page : public Layer {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "engine/web/Faces.h"
 
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     void openWebview();
     void CloseWebview();
     bool isOpen() const;
+
+    /// The faces of a page's text, with the player's language first among Korean and Japanese, as a page need not be
+    /// in it.
+    static std::vector<engine::web::Face> pageFonts();
 
 private:
     class Page;

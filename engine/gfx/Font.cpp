@@ -31,18 +31,18 @@ struct Font::Face {
     int penPoints = 0;
 };
 
-Ref<Font> Font::load(const std::string& path) {
-    static std::map<std::string, Ref<Font>> cache;
+Ref<Font> Font::load(const std::string& path, bool slanted) {
+    static std::map<std::pair<std::string, bool>, Ref<Font>> cache;
     const std::string file = assetFile(path);
-    Ref<Font>& font = cache[file];
+    Ref<Font>& font = cache[{file, slanted}];
     if (!font)
-        font = open(file);
+        font = open(file, slanted);
     if (!font)
         log::warnOnce("Missing or broken font: " + path);
     return font;
 }
 
-Ref<Font> Font::open(const std::string& file) {
+Ref<Font> Font::open(const std::string& file, bool slanted) {
     [[maybe_unused]] static const int started = TTF_Init();
     auto face = std::make_unique<Face>();
     face->ruler.reset(TTF_OpenFont(file.c_str(), RulerSize));
@@ -51,6 +51,10 @@ Ref<Font> Font::open(const std::string& file) {
         return nullptr;
     TTF_SetFontHinting(face->ruler.get(), TTF_HINTING_NONE);
     TTF_SetFontHinting(face->pen.get(), TTF_HINTING_LIGHT_SUBPIXEL);
+    if (slanted) {
+        TTF_SetFontStyle(face->ruler.get(), TTF_STYLE_ITALIC);
+        TTF_SetFontStyle(face->pen.get(), TTF_STYLE_ITALIC);
+    }
     return std::make_shared<Font>(std::move(face));
 }
 
@@ -73,6 +77,14 @@ float Font::ascent(float size) const {
 }
 float Font::descent(float size) const {
     return scaled(-TTF_FontDescent(m_face->ruler.get()), size);
+}
+
+float Font::xHeight(float size) const {
+    int top = 0;
+    if (TTF_GlyphIsProvided32(m_face->ruler.get(), 'x') == 0 ||
+        TTF_GlyphMetrics32(m_face->ruler.get(), 'x', nullptr, nullptr, nullptr, &top, nullptr) != 0 || top <= 0)
+        return ascent(size) / 2;
+    return scaled(top, size);
 }
 
 Bitmap Font::render(const std::string& text, float pixelSize) {

@@ -1,6 +1,7 @@
 #include "engine/web/Layout.h"
 
 #include "engine/web/Charset.h"
+#include "engine/web/Colors.h"
 #include "engine/web/DocumentMode.h"
 #include "engine/web/Markup.h"
 #include "engine/web/PagePainter.h"
@@ -134,14 +135,21 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     const auto hex = [](const litehtml::web_color& color) {
         return fmt::format("#{:02x}{:02x}{:02x}", color.red, color.green, color.blue);
     };
-    // litehtml reads a colour from a custom property only where the property came first, and else as black. A browser
-    // reads it once every rule is in, and takes one whose property is not set as unset.
+    // litehtml reads a colour from a custom property only where the property came first, and else as black; where it
+    // came first, it puts in whatever the property holds. A browser reads it once every rule is in, and takes one whose
+    // property is not set, or is no colour, as unset. The style sheets' own colours are readable by now.
     std::string styles;
+    std::string current;
     const auto custom = [&](const char* name, const std::string& unset) -> std::optional<std::string> {
         const char* value = property(name);
-        if (!value || !std::string_view(value).starts_with("var("))
+        const std::string word = value ? lowerCase(trimmed(value)) : "";
+        if (!value || word == "currentcolor" || word == "inherit" || word == "initial" || word == "unset" ||
+            readColor(word))
             return std::nullopt;
-        const std::string resolved = customProperty(element, value).value_or(unset);
+        const auto given = customProperty(element, trimmed(value));
+        const auto color = given ? readColor(*given) : std::nullopt;
+        const bool currentColor = given && lowerCase(*given) == "currentcolor" && !current.empty();
+        const std::string resolved = color ? litehtmlColor(*color) : currentColor ? current : unset;
         if (sameColor(element.get_color(name, false), litehtml::web_color::from_string(resolved.c_str(), nullptr)))
             return std::nullopt;
         styles += fmt::format("{}: {} !important;", name, resolved);
@@ -150,6 +158,7 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     const auto parent = element.parent();
     const std::string color = custom("color", hex(parent ? parent->get_color("color", true) : litehtml::web_color()))
                                   .value_or(hex(element.get_color("color", true)));
+    current = color;
     const bool customBackground = custom("background-color", "transparent").has_value();
 
     // Nor does it know currentColor, which is also the colour of a border that names none: the text colour.
@@ -179,28 +188,31 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     return styles;
 }
 
-void applyBrowserStyles(litehtml::element& element, const litehtml::document& document) {
-    if (const std::string styles = browserStyles(element, document); !styles.empty()) {
-        element.add_style(styles, "");
-        element.parse_styles(true);
-    }
+void applyBrowserStyles(litehtml::element& element, const litehtml::document& document, const PagePainter& painter) {
+    // Lengths in the face's units first, since the browser styles read lengths.
+    for (const auto& styles : {lengthsInFaceUnits(element, painter), browserStyles(element, document)})
+        if (!styles.empty()) {
+            element.add_style(styles, "");
+            element.parse_styles(true);
+        }
     for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
-        applyBrowserStyles(*element.get_child(i), document);
+        applyBrowserStyles(*element.get_child(i), document, painter);
 }
 
 } // namespace
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const Resource source = fetcher.fetch(url, MaxPageBytes);
-    const std::string text = withDepthCapped(withAdaptedStyles(pageText(source)));
+    const std::string text = withDepthCapped(withAdaptedStyleAttributes(withAdaptedStyles(pageText(source))));
 
     Page page;
     PagePainter painter(page, source.url, fetcher, medium);
     litehtml::context context;
     context.load_master_stylesheet((std::string(DefaultStyles) + (inQuirksMode(text) ? QuirksStyles : "")).c_str());
+    context.load_master_stylesheet(FaceStyleSheet);
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
-    applyBrowserStyles(*document->root(), *document);
+    applyBrowserStyles(*document->root(), *document, painter);
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

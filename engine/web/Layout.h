@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/web/Faces.h"
 #include "engine/web/Fetcher.h"
 #include "engine/web/Page.h"
 
@@ -10,8 +11,8 @@ struct Medium {
     /// In CSS pixels.
     Size viewport;
     std::string assetFolder;
-    /// Paths in that folder. Each word takes the first font that has its characters.
-    std::vector<std::string> fonts;
+    /// In that folder. Each word takes the first face of its style that has its characters.
+    std::vector<Face> fonts;
     /// What `:lang()` matches.
     std::string language;
 };

@@ -87,35 +87,50 @@ bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other)
 }
 
 PagePainter::PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium)
-    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium) {
-    // The faces that the game has open would share their place in the file with it.
-    for (const auto& path : medium.fonts)
-        if (!m_fonts.emplace_back(Font::open(medium.assetFolder + path)))
-            throw LoadError("no font " + path);
+    : m_page(page), m_address(std::move(address)), m_fetcher(fetcher), m_medium(medium), m_fonts(medium.fonts.size()) {
+    if (m_fonts.empty())
+        throw LoadError("no fonts");
 }
 
-litehtml::uint_ptr PagePainter::create_font(const char* /*face*/, int size, int /*weight*/,
-                                            litehtml::font_style /*style*/, unsigned decoration,
-                                            litehtml::font_metrics* metrics) {
+/// Opened when first used: a page seldom needs every face, and opening them all takes longer than many a layout. The
+/// faces that the game has open would share their place in the file with it.
+const Font& PagePainter::fontAt(std::size_t face) const {
+    Ref<Font>& font = m_fonts.at(face);
+    if (!font && !(font = Font::open(m_medium.assetFolder + m_medium.fonts[face].path, m_medium.fonts[face].slanted)))
+        throw LoadError("no font " + m_medium.fonts[face].path);
+    return *font;
+}
+
+litehtml::uint_ptr PagePainter::create_font(const char* face, int size, int weight, litehtml::font_style style,
+                                            unsigned decoration, litehtml::font_metrics* metrics) {
     const auto em = static_cast<float>(std::clamp(size, MinFontSize, MaxFontSize));
-    const Font& font = *m_fonts.front();
-    metrics->ascent = static_cast<int>(std::lround(font.ascent(em)));
-    metrics->descent = static_cast<int>(std::lround(font.descent(em)));
+    auto faces = facesFor(m_medium.fonts, faceStyle(face ? face : "", weight, style == litehtml::fontStyleItalic));
+    const Font& first = fontAt(faces.front());
+    metrics->ascent = static_cast<int>(std::lround(first.ascent(em)));
+    metrics->descent = static_cast<int>(std::lround(first.descent(em)));
     metrics->height = metrics->ascent + metrics->descent;
-    metrics->x_height = static_cast<int>(em / 2);
+    metrics->x_height = static_cast<int>(std::lround(first.xHeight(em)));
     metrics->draw_spaces = (decoration & litehtml::font_decoration_underline) != 0;
-    m_styles.push_back({em, static_cast<float>(metrics->ascent), metrics->draw_spaces});
+    TextStyle text{em, static_cast<float>(metrics->ascent), metrics->draw_spaces, std::move(faces), {}};
+    text.metrics = {first.xHeight(em), fontAt(fontFor("0", text)).width("0", em)};
+    m_styles.push_back(std::move(text));
     return m_styles.size();
 }
 
-std::size_t PagePainter::fontFor(const std::string& text) const {
+std::optional<FaceMetrics> PagePainter::metrics(litehtml::uint_ptr font) const {
+    return font > 0 && font <= m_styles.size() ? std::optional(m_styles[font - 1].metrics) : std::nullopt;
+}
+
+std::size_t PagePainter::fontFor(const std::string& text, const TextStyle& style) const {
     const std::wstring characters(litehtml::utf8_to_wchar(text.c_str()));
-    const auto found = std::ranges::find_if(m_fonts, [&](const auto& font) { return font->covers(characters); });
-    return found != m_fonts.end() ? found - m_fonts.begin() : 0;
+    const auto found =
+        std::ranges::find_if(style.faces, [&](std::size_t face) { return fontAt(face).covers(characters); });
+    return found != style.faces.end() ? *found : style.faces.front();
 }
 
 int PagePainter::text_width(const char* text, litehtml::uint_ptr font) {
-    return static_cast<int>(std::ceil(m_fonts[fontFor(text)]->width(text, m_styles.at(font - 1).size)));
+    const TextStyle& style = m_styles.at(font - 1);
+    return static_cast<int>(std::ceil(fontAt(fontFor(text, style)).width(text, style.size)));
 }
 
 void PagePainter::split_text(const char* text, const std::function<void(const char*)>& onWord,
@@ -215,7 +230,7 @@ void PagePainter::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint
                             const litehtml::position& position) {
     const TextStyle& style = m_styles.at(font - 1);
     const Box box = toBox(position);
-    fill(box, color, Word{text, fontFor(text), style.size, style.baseline});
+    fill(box, color, Word{text, fontFor(text, style), style.size, style.baseline});
     if (style.underlined)
         fill({box.x, box.y + style.baseline + 2, box.width, 1}, color);
 }

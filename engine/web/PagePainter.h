@@ -11,7 +11,7 @@ Box toBox(const litehtml::position& position);
 bool sameColor(const litehtml::web_color& one, const litehtml::web_color& other);
 
 /// litehtml's window onto the engine: it measures text, fetches what a page refers to and notes down what is drawn as
-/// the marks of a `Page`. Corners are square, borders solid, and every face is the medium's.
+/// the marks of a `Page`. Corners are square, borders solid, and every face is one of the medium's.
 class PagePainter final : public litehtml::document_container {
 public:
     PagePainter(Page& page, Url address, const Fetcher& fetcher, const Medium& medium);
@@ -24,6 +24,9 @@ public:
 
     void import_css(std::string& text, const std::string& url, std::string& base) override;
     void get_image_size(const char* source, const char* base, litehtml::size& size) override;
+
+    /// Of a font that create_font gave; nothing for another.
+    std::optional<FaceMetrics> metrics(litehtml::uint_ptr font) const;
 
     void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
                    const litehtml::position& position) override;
@@ -58,9 +61,13 @@ private:
         float size;
         float baseline;
         bool underlined;
+        /// The medium's fonts that its words try in turn.
+        std::vector<std::size_t> faces;
+        FaceMetrics metrics;
     };
 
-    std::size_t fontFor(const std::string& text) const;
+    const Font& fontAt(std::size_t face) const;
+    std::size_t fontFor(const std::string& text, const TextStyle& style) const;
     std::optional<Url> resolve(const std::string& reference, const char* base) const;
     std::optional<Resource> fetchPart(const Url& url, std::size_t maxBytes);
     std::optional<std::size_t> image(const std::string& source, const char* base);
@@ -72,7 +79,7 @@ private:
     Url m_address;
     const Fetcher& m_fetcher;
     const Medium& m_medium;
-    std::vector<Ref<Font>> m_fonts;
+    mutable std::vector<Ref<Font>> m_fonts;
     /// A font's handle is its place here, counted from 1.
     std::vector<TextStyle> m_styles;
     std::map<std::string, std::optional<std::size_t>> m_images;

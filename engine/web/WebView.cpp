@@ -75,9 +75,9 @@ void WebView::startLoad() {
         throw web::LoadError("not an http or https address");
 
     m_fonts.clear();
-    for (const auto& path : m_setup.fonts)
-        if (!m_fonts.emplace_back(Font::load(path)))
-            throw web::LoadError("no font " + path);
+    for (const auto& face : m_setup.fonts)
+        if (!m_fonts.emplace_back(Font::load(face.path, face.slanted)))
+            throw web::LoadError("no font " + face.path);
 
     showNotice(m_setup.loadingNotice);
     const Size viewport{ViewportWidth, size().height * ViewportWidth / size().width};
@@ -95,7 +95,8 @@ void WebView::finishLoad() {
 
 void WebView::showNotice(const std::string& text) {
     removeChildren();
-    add(std::make_shared<TextLabel>(m_setup.fonts.at(0), NoticeSize, text), {size().centre()})->align = Align::Centre;
+    add(std::make_shared<TextLabel>(m_setup.fonts.at(0).path, NoticeSize, text), {size().centre()})->align =
+        Align::Centre;
 }
 
 void WebView::follow(web::Url target) {

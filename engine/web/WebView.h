@@ -14,8 +14,8 @@ namespace engine {
 class WebView : public Layer {
 public:
     struct Setup {
-        /// Paths in the asset tree. Each word takes the first that has its characters.
-        std::vector<std::string> fonts;
+        /// Each word takes the first face of its style that has its characters; notices take the first face.
+        std::vector<web::Face> fonts;
         /// What the view says while it has no page to show.
         std::string loadingNotice;
         std::string failureNotice;

@@ -1,6 +1,6 @@
 #include "engine/platform/System.h"
-#include "state/DataManager.h"
 #include "tests/support/WebServer.h"
+#include "ui/WebviewManager.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -61,9 +61,7 @@ std::string plainPng(int width, int height, std::uint32_t color) {
 class WebViewTest : public testing::Test, public WebServer, public Harness {
 protected:
     void begin(const std::string& address, std::chrono::milliseconds timeLimit = 60s) {
-        using namespace velmora;
-        const WebView::Setup setup{
-            {DataManager::getFont(LANG_JAPANESE), DataManager::getFont(LANG_KOREAN)}, "wait", "sorry", timeLimit};
+        const WebView::Setup setup{fonts, "wait", "sorry", timeLimit};
         auto scene = layer();
         view = scene->add(std::make_shared<WebView>(Size{1280, 720}, setup));
         view->loadUrl(address);
@@ -94,6 +92,9 @@ protected:
 
     std::uint32_t topLeft() { return frame().at(10, 10); }
 
+    const web::Face& faceOf(const web::Mark& mark) const { return fonts.at(mark.word.font); }
+
+    std::vector<web::Face> fonts = velmora::WebviewManager::pageFonts();
     Ref<WebView> view;
 };
 
@@ -102,6 +103,8 @@ TEST_F(WebViewTest, DrawsImagesAndStyledTextFoundRelativeToTheRedirectedPage) {
     serve("/style.css", "body { margin: 0; color: #00f; font-size: 150px } img { display: block }", "text/css");
     serve("/dir/page", "<link rel=stylesheet href=../style.css><img src=red.png><img src=gone.png>한<p>あ");
     redirect("/start", "/dir/page");
+    language = "ja";
+    fonts = velmora::WebviewManager::pageFonts();
     visit(url("/start"));
 
     EXPECT_EQ(pageText(*view), "한あ");
@@ -110,7 +113,8 @@ TEST_F(WebViewTest, DrawsImagesAndStyledTextFoundRelativeToTheRedirectedPage) {
     EXPECT_EQ(shown.at(35, 35), Red);
     EXPECT_EQ(shown.at(45, 35), Blank);
     EXPECT_GT(std::ranges::count(shown.pixels, Blue), 2000);
-    EXPECT_EQ(view->page().marks.at(1).word.font, 1U) << "the Japanese font has no Hangul";
+    EXPECT_EQ(faceOf(view->page().marks.at(1)).path, "fonts/NanumBarunGothic.ttf") << "the Japanese font has no Hangul";
+    EXPECT_EQ(faceOf(view->page().marks.at(2)).path, "fonts/Mplus1-Regular.otf");
 }
 
 TEST_F(WebViewTest, WrapsJapaneseWithoutStartingALineWithAFullStop) {
@@ -459,4 +463,140 @@ TEST_F(WebViewTest, ShowsPagesNestedDeeperThanALayoutCanFollow) {
     // Below the cap nothing changes: the innermost box keeps all its ancestors' padding.
     showPage(repeated("<div style='padding-left: 1px'>", 100) + "Word");
     EXPECT_EQ(wordMark(view->page(), "Word")->box.x, 100);
+}
+
+/// The fills of a page, as 0xAARRGGBB, in the order they are drawn.
+std::vector<std::uint32_t> fills(const web::Page& page) {
+    std::vector<std::uint32_t> colours;
+    for (const auto& mark : page.marks)
+        if (!mark.isWord() && !mark.image)
+            colours.push_back(static_cast<std::uint32_t>(std::lround(mark.opacity * 255)) << 24U |
+                              static_cast<std::uint32_t>(mark.color.red) << 16U |
+                              static_cast<std::uint32_t>(mark.color.green) << 8U | mark.color.blue);
+    return colours;
+}
+
+TEST_F(WebViewTest, ReadsEveryFormOfColourAsABrowserDoesAndDropsWhatIsNoColour) {
+    constexpr std::optional<std::uint32_t> Unreadable;
+    const struct {
+        const char* form;
+        std::optional<std::uint32_t> colour;
+    } cases[] = {
+        {"red", 0xFFFF0000},
+        {"RebeccaPurple", 0xFF663399},
+        {"mediumpurple", 0xFF9370DB},
+        {"transparent", 0},
+        {"#F80", 0xFFFF8800},
+        {"#f808", 0x88FF8800},
+        {"#ff880080", 0x80FF8800},
+        {"rgb(255, 136, 0)", 0xFFFF8800},
+        {"rgb(100%, 50%, 0%)", 0xFFFF8000},
+        {"rgba(255,136,0,0.5)", 0x80FF8800},
+        {"rgb(255 136 0 / 25%)", 0x40FF8800},
+        {"rgba(300, -20, 0, 2)", 0xFFFF0000},
+        {"hsl(120, 100%, 25%)", 0xFF008000},
+        {"hsla(240, 100%, 50%, .5)", 0x800000FF},
+        {"HSL(0.5turn 100% 50% / 1)", 0xFF00FFFF},
+        {"hsl(-240deg 100 50)", 0xFF00FF00},
+        {"hsl(none 100% 50% / none)", 0},
+        {"currentColor", 0xFF008000},
+        {"hsl(120, 100, 50)", Unreadable},
+        {"rgb(255, 0 0)", Unreadable},
+        {"rgb(100%, 0, 0)", Unreadable},
+        {"rgb(1 2 3 4)", Unreadable},
+        {"rgb(1 2)", Unreadable},
+        {"rgb(1, 2, 3, none)", Unreadable},
+        {"#ff00f", Unreadable},
+        {"nocolour", Unreadable},
+        {"12px", Unreadable},
+    };
+    for (const auto& [form, colour] : cases) {
+        // Directly, an unreadable colour leaves the colour of the rule before it. Through a custom property it
+        // leaves the colour unset, which for a background is none.
+        showPage(fmt::format("<style>div {{ height: 10px; color: #008000; background-color: #000080 }}</style>"
+                             "<div style='background-color: {0}'></div>"
+                             "<div style=\"--c: {0}; background-color: var(--c)\"></div>",
+                             form));
+        std::vector<std::uint32_t> expected;
+        for (const std::uint32_t fill : {colour.value_or(0xFF000080), colour.value_or(0)})
+            if (fill >> 24U != 0)
+                expected.push_back(fill);
+        EXPECT_THAT(fills(view->page()), testing::ElementsAreArray(expected)) << form;
+    }
+}
+
+TEST_F(WebViewTest, ReadsColoursInStyleSheetsShorthandsAndCustomProperties) {
+    serve("/style.css",
+          ":root { --ink: hsl(0 100% 25%); --page: hsla(120, 100%, 25%, 1) } html { background: var(--page) } "
+          "p { margin: 0; color: var(--ink) } .dropped { color: blue; color: hsl(1, 2, 3) } "
+          ".framed { height: 10px; border: 5px solid hsl(240deg 100% 50%) }",
+          "text/css");
+    showPage("<link rel=stylesheet href=/style.css><p>Dark<p class=dropped>Blue<div class=framed></div>"
+             "<p style='color:rgb(0 0 255/50%)'>Half");
+    EXPECT_EQ(view->page().background, (Color{0, 128, 0}));
+    std::vector<std::tuple<std::string, Color, float>> words;
+    for (const auto& mark : view->page().marks)
+        if (mark.isWord())
+            words.emplace_back(mark.word.text, mark.color, std::round(mark.opacity * 100) / 100);
+    EXPECT_THAT(words,
+                ElementsAre(std::tuple("Dark", Color{128, 0, 0}, 1.0F), std::tuple("Blue", Color{0, 0, 255}, 1.0F),
+                            std::tuple("Half", Color{0, 0, 255}, 0.5F)));
+    EXPECT_THAT(fills(view->page()), testing::Each(0xFF0000FF));
+    EXPECT_EQ(fills(view->page()).size(), 4U);
+}
+
+TEST_F(WebViewTest, DrawsBoldItalicAndMonospaceTextInFacesOfTheirOwn) {
+    showPage(
+        "<style>.heavy { font-weight: 700 } .oblique { font-style: oblique } "
+        ".family { font-family: 'No Such Face', monospace }</style>"
+        "<p>Plain 한글 <b>Bold</b> <strong>Strong</strong> <span class=heavy>Heavy</span> <i>Italic</i> <em>Em</em> "
+        "<span class=oblique>Oblique</span> <i>기울임</i> <b><i>Both</i></b> <code>Code</code> "
+        "<span class=family>Family</span> <kbd><b>Key</b></kbd><h2>Heading</h2>"
+        "<table><tr><th>Header</th></tr></table><pre>iiii\nMMMM</pre>");
+    const struct {
+        std::string word;
+        std::string face;
+        bool slanted = false;
+    } cases[] = {
+        {"Plain", "fonts/NanumBarunGothic.ttf"},        {"한글", "fonts/NanumBarunGothic.ttf"},
+        {"Bold", "fonts/08SeoulNamsanEB.ttf"},          {"Strong", "fonts/08SeoulNamsanEB.ttf"},
+        {"Heavy", "fonts/08SeoulNamsanEB.ttf"},         {"Heading", "fonts/08SeoulNamsanEB.ttf"},
+        {"Header", "fonts/08SeoulNamsanEB.ttf"},        {"Italic", "fonts/DejaVuSans-Oblique.ttf"},
+        {"Em", "fonts/DejaVuSans-Oblique.ttf"},         {"Oblique", "fonts/DejaVuSans-Oblique.ttf"},
+        {"기울임", "fonts/NanumBarunGothic.ttf", true}, {"Both", "fonts/DejaVuSans-BoldOblique.ttf"},
+        {"Code", "fonts/DejaVuSansMono.ttf"},           {"Family", "fonts/DejaVuSansMono.ttf"},
+        {"Key", "fonts/DejaVuSansMono-Bold.ttf"},       {"iiii", "fonts/DejaVuSansMono.ttf"},
+    };
+    std::map<std::string, const web::Mark*> words;
+    for (const auto& mark : view->page().marks)
+        words[mark.word.text] = &mark;
+    for (const auto& [word, face, slanted] : cases) {
+        ASSERT_TRUE(words.contains(word)) << word;
+        EXPECT_EQ(faceOf(*words[word]).path, face) << word;
+        EXPECT_EQ(faceOf(*words[word]).slanted, slanted) << word;
+    }
+    EXPECT_EQ(words["iiii"]->box.width, words["MMMM"]->box.width) << "lines of a <pre> keep their columns";
+}
+
+TEST_F(WebViewTest, MeasuresExAndChInTheElementsOwnFace) {
+    const auto sans = Font::load("fonts/NanumBarunGothic.ttf");
+    const auto mono = Font::load("fonts/DejaVuSansMono.ttf");
+    ASSERT_NE(sans->xHeight(16), mono->xHeight(16));
+    const struct {
+        std::string style;
+        float width;
+    } cases[] = {
+        {"width: 20ex", 20 * sans->xHeight(16)},
+        {"width: 20CH", 20 * sans->width("0", 16)},
+        {"font-size: 32px; width: 10ex", 10 * sans->xHeight(32)},
+        {"font-size: 4ex; width: 1em", 4 * sans->xHeight(16)},
+        {"font-family: monospace; width: 20ex", 20 * mono->xHeight(16)},
+        {"font-family: monospace; width: 20ch", 20 * mono->width("0", 16)},
+        {"width: 1px; padding: 0 5ch 0 5ex", 1 + 5 * sans->width("0", 16) + 5 * sans->xHeight(16)},
+    };
+    for (const auto& [style, width] : cases) {
+        showPage("<div style='height: 10px; background: red; " + style + "'></div>");
+        ASSERT_EQ(fills(view->page()).size(), 1U) << style;
+        EXPECT_NEAR(view->page().marks[0].box.width, width, 1) << style;
+    }
 }
