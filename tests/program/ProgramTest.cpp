@@ -3,8 +3,12 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/SaveFile.h"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +150,46 @@ TEST_F(ProgramOnDisplay, ASecondCopyLeavesTheSaveAloneAndAKilledOneLeavesNoLockB
     game->kill(SIGKILL);
     launch();
     EXPECT_TRUE(reaches("Title"));
+}
+
+/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on.
+class Closings {
+public:
+    explicit Closings(const std::string& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_watch < 0 || inotify_add_watch(m_watch, folder.c_str(), IN_CLOSE) < 0)
+            throw std::runtime_error("cannot watch " + folder);
+    }
+    Closings(const Closings&) = delete;
+    Closings& operator=(const Closings&) = delete;
+    ~Closings() { close(m_watch); }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> names;
+        alignas(inotify_event) std::array<char, 1 << 16> events{};
+        for (ssize_t count = 0; (count = read(m_watch, events.data(), events.size())) > 0;) {
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+                names.emplace_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_watch;
+};
+
+TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
+    launch();
+    ASSERT_TRUE(reaches("Opening"));
+    const Closings closings(dataFolder);
+    display.closeWindow();
+    ASSERT_EQ(game->awaitExit(), 0) << game->output();
+    const std::vector<std::string> closed = closings.names();
+    for (const char* file : {"records.db", "save.db"})
+        ASSERT_THAT(closed, testing::Contains(file));
+    EXPECT_EQ(closed.back(), "lock") << fmt::format("{}", fmt::join(closed, " "));
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {
