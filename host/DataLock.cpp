@@ -39,8 +39,10 @@ DataLock::DataLock(const std::string& folder) {
     std::error_code ignored; // what cannot be opened says why
     std::filesystem::create_directories(folder, ignored);
     m_file = openSomethingToLock(folder);
-    if (m_file >= 0 && flock(m_file, LOCK_EX | LOCK_NB) == 0)
+    if (m_file >= 0 && flock(m_file, LOCK_EX | LOCK_NB) == 0) {
+        m_keptFromCopies.emplace(m_file);
         return;
+    }
 
     const int error = errno;
     if (m_file >= 0)
@@ -52,6 +54,7 @@ DataLock::DataLock(const std::string& folder) {
 }
 
 DataLock::~DataLock() {
+    m_keptFromCopies.reset();
     if (m_file >= 0)
         close(m_file);
 }
