@@ -84,7 +84,7 @@ struct WindowedGame : Game {
 /// What the programs that kept the disk busy did, all told.
 struct {
     double megabytes = 0;
-    double blockMegabytes = 0;
+    double megabytesPerSync = 0;
     double slowestSync = 0;
     std::vector<double> medianSyncs;
 } writing;
@@ -92,12 +92,15 @@ struct {
 /// Another program that writes to the disk that holds the folder, and syncs, for as long as this lives.
 class BusyDisk {
 public:
-    /// At most this much, and for at most that long if the benchmark hangs.
+    /// A file of at most this much, written at this rate, for at most that long if the benchmark hangs. At this rate
+    /// the game's syncs still wait tens of milliseconds at times, and a run writes a few gigabytes, not a hundred.
     static constexpr int Megabytes = 256;
+    static constexpr int MegabytesPerSecond = 16;
     static constexpr int Seconds = 600;
 
     explicit BusyDisk(const std::string& folder)
-        : m_writer(fmt::format("{} '{}' {} {} {}", DiskWriterProgram, folder, Megabytes, Seconds, getpid())) {
+        : m_writer(fmt::format("{} '{}' {} {} {} {}", DiskWriterProgram, folder, Megabytes, MegabytesPerSecond, Seconds,
+                               getpid())) {
         if (const std::string line = m_writer.nextLine(); line != "Writing\n")
             throw std::runtime_error("cannot keep the disk busy: " + line);
     }
@@ -108,7 +111,7 @@ public:
         double medianSync = 0;
         double slowestSync = 0;
         std::string end;
-        std::istringstream(m_writer.finish()) >> megabytes >> writing.blockMegabytes >> medianSync >> slowestSync >>
+        std::istringstream(m_writer.finish()) >> megabytes >> writing.megabytesPerSync >> medianSync >> slowestSync >>
             end;
         if (end != "stopped")
             throw std::runtime_error("the disk was not kept busy to the end");
@@ -351,9 +354,11 @@ bool measure() {
                      [](const Frame& frame) { return frame.save.milliseconds; }));
     table.figure("Battle steps of the campaign that save", busyCampaign.battleStepsWithCommits);
     table.row("  of them with over 16.7 ms in the save", busyCampaign.battleStepsLateForTheSave, 0);
-    fmt::print("The other program wrote {:.0f} MB, {:.0f} MB at a time, and synced each in {:.1f} ms at the median and "
-               "{:.1f} ms at most\n",
-               writing.megabytes, writing.blockMegabytes, percentile(writing.medianSyncs, 0.5), writing.slowestSync);
+    fmt::print(
+        "The other program wrote {:.0f} MB, {} MB a second, and synced each {:.0f} MB in {:.1f} ms at the median "
+        "and {:.1f} ms at most\n",
+        writing.megabytes, BusyDisk::MegabytesPerSecond, writing.megabytesPerSync, percentile(writing.medianSyncs, 0.5),
+        writing.slowestSync);
     return table.allMet();
 }
 

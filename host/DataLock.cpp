@@ -17,14 +17,19 @@ namespace host {
 namespace {
 
 /// The lock file. In a folder that cannot be written, the one an earlier game left or else the folder itself: the lock
-/// works on any file that can be opened, and a folder is one.
+/// works on any file that can be opened, and a folder is one. A lock file that is a symbolic link is not followed,
+/// since whatever it points at lies outside the folder; the folder is locked instead.
 int openSomethingToLock(const std::string& folder) {
     struct Way {
         std::string path;
         int flags;
     };
     const std::string file = folder + "/lock";
-    const std::array<Way, 3> ways{{{file, O_RDWR | O_CREAT}, {file, O_RDONLY}, {folder, O_RDONLY | O_DIRECTORY}}};
+    if (std::error_code ignored; std::filesystem::is_symlink(file, ignored))
+        engine::log::warning("{} is a symbolic link, which the game does not follow: it locks the folder instead",
+                             file);
+    const std::array<Way, 3> ways{
+        {{file, O_RDWR | O_CREAT | O_NOFOLLOW}, {file, O_RDONLY | O_NOFOLLOW}, {folder, O_RDONLY | O_DIRECTORY}}};
     for (const Way& way : ways) {
         constexpr mode_t READ_AND_WRITE = 0644;
         if (const int opened = open(way.path.c_str(), way.flags | O_CLOEXEC, READ_AND_WRITE); opened >= 0)
@@ -39,8 +44,10 @@ DataLock::DataLock(const std::string& folder) {
     std::error_code ignored; // what cannot be opened says why
     std::filesystem::create_directories(folder, ignored);
     m_file = openSomethingToLock(folder);
-    if (m_file >= 0 && flock(m_file, LOCK_EX | LOCK_NB) == 0)
+    if (m_file >= 0 && flock(m_file, LOCK_EX | LOCK_NB) == 0) {
+        m_keptFromCopies.emplace(m_file);
         return;
+    }
 
     const int error = errno;
     if (m_file >= 0)
@@ -52,6 +59,7 @@ DataLock::DataLock(const std::string& folder) {
 }
 
 DataLock::~DataLock() {
+    m_keptFromCopies.reset();
     if (m_file >= 0)
         close(m_file);
 }

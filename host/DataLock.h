@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/platform/KeptFromCopies.h"
+
+#include <optional>
 #include <string>
 
 namespace host {
 
 /// Keeps the data folder to this process, so that a second copy of the game cannot play on the same save. The system
-/// lets go when the process ends, however it ends, so a killed game leaves nothing to clear up.
+/// lets go when the process ends, however it ends, so a killed game leaves nothing to clear up. Let it go last, after
+/// every file in the folder has closed.
 class DataLock {
 public:
     /// Throws `std::runtime_error`, with one line for the player, when another process holds the folder. Creates the
@@ -17,6 +21,8 @@ public:
 
 private:
     int m_file = -1;
+    /// The web view's layout runs in a copy of the process, which could otherwise keep the folder locked after us.
+    std::optional<engine::KeptFromCopies> m_keptFromCopies;
 };
 
 } // namespace host

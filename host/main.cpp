@@ -17,18 +17,27 @@ namespace {
 /// How long a quit keeps trying to save what could not be written yet.
 constexpr std::chrono::seconds SAVE_PATIENCE{3};
 
+/// The engine keeps its host in a global, which would close the records only after `main` has returned: long after
+/// the lock has gone. This takes it back first.
+struct InstalledHost {
+    InstalledHost() { engine::setHost(std::make_shared<host::DesktopHost>()); }
+    InstalledHost(const InstalledHost&) = delete;
+    InstalledHost& operator=(const InstalledHost&) = delete;
+    ~InstalledHost() { engine::setHost(nullptr); }
+};
+
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
     const std::string assets = host::findAssetFolder();
     const host::Display display;
-    // Before anything opens the save, and before a window shows.
+    // Before anything opens the save, and before a window shows; it goes last, after every file in the folder closed.
     const std::string data = host::findDataFolder();
     const host::DataLock lock(data);
 
     velmora::AppEntry game;
     auto window = engine::View::window("Velmora", options.windowSize, game.surfaceFormat());
     const engine::Device device({.assetFolder = assets, .dataFolder = data, .audio = engine::openSoundCard()});
-    engine::setHost(std::make_shared<host::DesktopHost>());
+    const InstalledHost desktopHost;
     velmora::WebviewManager::get_instance()->setNewsServer(options.newsServer);
     engine::Runner runner;
     runner.setView(std::move(window));

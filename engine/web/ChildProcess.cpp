@@ -1,5 +1,6 @@
 #include "engine/web/ChildProcess.h"
 
+#include "engine/platform/KeptFromCopies.h"
 #include "engine/web/LoadError.h"
 
 #include <fcntl.h>
@@ -42,6 +43,8 @@ void limitResources(milliseconds timeLimit) {
 
 [[noreturn]] void runChild(const std::function<std::string()>& work, milliseconds timeLimit, int pipe) {
     constexpr int Output = STDERR_FILENO + 1;
+    // Before the numbers change: what may not be kept can be among the standard streams, when they were closed.
+    closeWhatCopiesMayNotKeep();
     dup2(pipe, Output);
     closefrom(Output + 1);
     limitResources(timeLimit);

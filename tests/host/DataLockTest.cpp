@@ -51,4 +51,17 @@ TEST_F(DataLockTest, KeepsAFolderThatCannotBeWrittenToo) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+TEST_F(DataLockTest, FollowsNoSymbolicLinkOutOfTheFolderAndKeepsTheFolderAllTheSame) {
+    fs::create_directory(folder);
+    const std::string elsewhere = home.path() + "/elsewhere";
+    fs::create_symlink(elsewhere, folder + "/lock");
+    Process copy([this] {
+        if (const std::string fault = tryToLockTwice(folder); !fault.empty())
+            throw std::runtime_error(fault);
+    });
+    EXPECT_EQ(copy.awaitExit(), 0) << copy.output();
+    EXPECT_THAT(copy.output(), testing::HasSubstr(folder + "/lock is a symbolic link"));
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
 } // namespace

@@ -2,12 +2,19 @@
 #include "tests/support/Harness.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/SaveFile.h"
+#include "tests/support/WebServer.h"
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -23,6 +30,7 @@ constexpr Point CAMPAIGN{640, 500};
 constexpr Point FIRST_CHAPTER{320, 160};
 constexpr Point PLAY_OR_NEXT{1140, 676};
 constexpr Point EXIT_YES{810, 490};
+constexpr Point NEWS{976, 644};
 /// Along their tops, where the result screen has nothing that a click too many could hit.
 constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 580}}};
 
@@ -162,6 +170,139 @@ TEST_F(ProgramOnDisplay, ASecondCopyLeavesTheSaveAloneAndAKilledOneLeavesNoLockB
     game->kill(SIGKILL);
     launch();
     EXPECT_TRUE(reaches("Title"));
+}
+
+/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on.
+class Closings {
+public:
+    explicit Closings(const std::string& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_watch < 0 || inotify_add_watch(m_watch, folder.c_str(), IN_CLOSE) < 0)
+            throw std::runtime_error("cannot watch " + folder);
+    }
+    Closings(const Closings&) = delete;
+    Closings& operator=(const Closings&) = delete;
+    ~Closings() { close(m_watch); }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> names;
+        alignas(inotify_event) std::array<char, 1 << 16> events{};
+        for (ssize_t count = 0; (count = read(m_watch, events.data(), events.size())) > 0;) {
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+                names.emplace_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_watch;
+};
+
+TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
+    launch();
+    ASSERT_TRUE(reaches("Opening"));
+    const Closings closings(dataFolder);
+    display.closeWindow();
+    ASSERT_EQ(game->awaitExit(), 0) << game->output();
+    const std::vector<std::string> closed = closings.names();
+    for (const char* file : {"records.db", "save.db"})
+        ASSERT_THAT(closed, testing::Contains(file));
+    EXPECT_EQ(closed.back(), "lock") << fmt::format("{}", fmt::join(closed, " "));
+}
+
+struct ProcessState {
+    pid_t parent = 0;
+    char state = 0;
+};
+
+/// Nothing once the process is gone.
+std::optional<ProcessState> stateOf(pid_t process) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", process));
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // After the name, which is in brackets and may hold anything.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    ProcessState state;
+    fields >> state.state >> state.parent;
+    return state;
+}
+
+bool alive(pid_t process) {
+    const auto state = stateOf(process);
+    return state && state->state != 'Z';
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored; // processes come and go
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t process = std::stoi(name);
+        if (const auto state = stateOf(process); state && state->parent == parent && alive(process))
+            children.push_back(process);
+    }
+    return children;
+}
+
+/// The descriptor by which the process holds this file, or nothing.
+std::optional<int> descriptorOf(pid_t process, const std::string& file) {
+    std::error_code ignored; // the process may be opening and closing others
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", process), ignored)) {
+        if (std::filesystem::read_symlink(entry.path(), ignored) == file)
+            return std::stoi(entry.path().filename());
+    }
+    return std::nullopt;
+}
+
+/// Asks until the answer is yes, and says whether it came in time.
+bool eventually(const std::function<bool()>& condition, double seconds = Process::PATIENCE) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + duration<double>(seconds);
+    while (!condition()) {
+        if (steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+}
+
+TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
+    {
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 1);
+    }
+    // The layout child waits seconds for this page, and so outlives a game that is killed.
+    WebServer server;
+    server.serveRaw("/popup/andwhatsnew.html", "");
+    const auto environment = environmentOn(display.name());
+    const std::string newsServer = server.url("/");
+    game.emplace([&] {
+        for (const auto& [name, value] : environment)
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(stream);
+        execl(PROGRAM, PROGRAM, "--news-server", newsServer.c_str(), nullptr);
+    });
+    const pid_t first = game->id();
+    std::optional<int> lock;
+    ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder + "/lock")).has_value(); }));
+    ASSERT_LE(*lock, STDERR_FILENO) << "the lock has to be where a standard stream would be";
+
+    std::vector<pid_t> layout;
+    ASSERT_TRUE(eventually([&] {
+        // Until the title screen has come and opened the page.
+        display.click(NEWS);
+        return eventually([&] { return !(layout = childrenOf(first)).empty(); }, 1);
+    }));
+    game->kill(SIGKILL);
+    launch();
+    EXPECT_TRUE(reaches("Logo"));
+    EXPECT_TRUE(alive(layout.front())) << "the layout child ended too soon to tell";
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {

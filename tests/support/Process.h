@@ -21,6 +21,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process();
 
+    pid_t id() const { return m_id; }
     void write(const std::string& text) const;
     /// Reads on, from the end of the last match, until this text comes. False when the output or the time ends first.
     bool awaitOutput(const std::string& text, double seconds = PATIENCE);
