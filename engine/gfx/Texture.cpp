@@ -63,7 +63,13 @@ Ref<const Texture> open(const std::string& path) {
     const Size size = header->kept ? Size{units(header->kept->width), units(header->kept->height)}
                                    : Size{units(header->width), units(header->height)};
     const auto decode = [path, file] {
-        TexturePixels pixels = prepared(readPng(file));
+        TexturePixels pixels;
+        // Memory that runs out for one picture leaves it broken, not the game.
+        try {
+            pixels = prepared(readPng(file));
+        } catch (const std::exception&) {
+            pixels = {};
+        }
         if (pixels.width == 0)
             reportUnreadable(path);
         return pixels;
@@ -94,6 +100,10 @@ Bitmap TexturePixels::whole() const {
     for (int y = 0; y < box.height; ++y)
         std::copy_n(part.pixels.begin() + y * box.width, box.width, &bitmap.at(box.x, box.y + y));
     return bitmap;
+}
+
+TexturePixels pngPixels(std::string_view bytes) {
+    return prepared(decodePng(bytes));
 }
 
 Ref<const Texture> loadTexture(const std::string& path) {
