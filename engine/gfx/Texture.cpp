@@ -102,8 +102,11 @@ Bitmap TexturePixels::whole() const {
     return bitmap;
 }
 
-TexturePixels pngPixels(std::string_view bytes) {
-    return prepared(decodePng(bytes));
+Bitmap wholePicture(std::string_view png) {
+    PngImage image = decodePng(png);
+    if (!image.kept)
+        return std::move(image.bitmap);
+    return prepared(std::move(image)).whole();
 }
 
 Ref<const Texture> loadTexture(const std::string& path) {

@@ -38,9 +38,9 @@ struct Texture {
     Bitmap pixels() const { return decode().whole(); }
 };
 
-/// A PNG file's bytes as they are drawn: a baked picture as a whole, at the size it had before the baker kept a part of
-/// it. Empty for a broken one.
-TexturePixels pngPixels(std::string_view bytes);
+/// A PNG file's bytes as one picture: a baked one whole, at the size it had before the baker kept a part of it. Empty
+/// for a broken one.
+Bitmap wholePicture(std::string_view png);
 
 /// The cached image at `path` in the asset tree. A missing or broken one is logged once and is null.
 Ref<const Texture> loadTexture(const std::string& path);
