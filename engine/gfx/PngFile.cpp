@@ -65,8 +65,8 @@ bool fitsInFile(png_structp png, png_infop info, std::uint64_t fileBytes) {
 
 /// A baked file holds a part of its picture, no larger than the whole that its chunk names.
 bool fitsInChunk(png_structp png, png_infop info, const kept::Chunk& chunk) {
-    return png_get_image_width(png, info) <= static_cast<png_uint_32>(chunk.width - chunk.left) &&
-           png_get_image_height(png, info) <= static_cast<png_uint_32>(chunk.height - chunk.top);
+    return std::int64_t{png_get_image_width(png, info)} <= std::int64_t{chunk.width} - chunk.left &&
+           std::int64_t{png_get_image_height(png, info)} <= std::int64_t{chunk.height} - chunk.top;
 }
 
 /// Palette images, which are most of ours, are read an index row at a time and looked up into the bitmap; libpng turns
