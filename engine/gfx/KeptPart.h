@@ -188,14 +188,18 @@ struct Header {
 /// The signature, the header chunk, and the baker's chunk as far as its bleeds.
 inline constexpr std::size_t HeaderBytes = 8 + 25 + 8 + FixedBytes;
 
-/// Null for what does not start as a PNG. The chunk has its bleeds if the bytes hold all of it.
+/// Null for what does not start as a PNG, or as one that no renderer could take. The chunk has its bleeds if the bytes
+/// hold all of it.
 inline std::optional<Header> readHeader(std::string_view start) {
     constexpr std::string_view Signature{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
     constexpr std::size_t Next = Signature.size() + 13 + 4;
     if (!start.starts_with(Signature) || start.size() < Signature.size() + 8)
         return std::nullopt;
-    Header header{static_cast<int>(detail::wordAt(start, Signature.size())),
-                  static_cast<int>(detail::wordAt(start, Signature.size() + 4)), std::nullopt};
+    const std::uint32_t width = detail::wordAt(start, Signature.size());
+    const std::uint32_t height = detail::wordAt(start, Signature.size() + 4);
+    if (width == 0 || height == 0 || width > LargestSide || height > LargestSide)
+        return std::nullopt;
+    Header header{static_cast<int>(width), static_cast<int>(height), std::nullopt};
     if (start.size() < HeaderBytes || start.substr(Next + 4, 4) != ChunkName)
         return header;
     const std::size_t length = detail::wordAt(start, Next);

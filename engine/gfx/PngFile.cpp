@@ -6,7 +6,9 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -50,17 +52,40 @@ std::array<std::uint32_t, 256> coloursOf(png_structp png, png_infop info, bool k
     return colours;
 }
 
+/// Deflate packs at most 1032 bytes into one: a header that asks for more rows than that gets nothing allocated, since
+/// its data would run out long before they were filled.
+constexpr std::uint64_t MostInflation = 1032;
+
+/// Whether the rows of this header, filter bytes included, could be inflated from a file of this size.
+bool fitsInFile(png_structp png, png_infop info, std::uint64_t fileBytes) {
+    const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+    const std::uint64_t rowBytes = (png_get_image_width(png, info) * bits + 7) / 8 + 1;
+    return rowBytes * png_get_image_height(png, info) <= fileBytes * MostInflation;
+}
+
+/// A baked file holds a part of its picture, no larger than the whole that its chunk names.
+bool fitsInChunk(png_structp png, png_infop info, const kept::Chunk& chunk) {
+    return std::int64_t{png_get_image_width(png, info)} <= std::int64_t{chunk.width} - chunk.left &&
+           std::int64_t{png_get_image_height(png, info)} <= std::int64_t{chunk.height} - chunk.top;
+}
+
 /// Palette images, which are most of ours, are read an index row at a time and looked up into the bitmap; libpng turns
 /// all others into 0xAARRGGBB in place. Its errors jump back to here, so nothing made in between may need destroying.
-bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_byte>& row, std::string& chunk) {
+/// The chunk is read before the pixels are allocated, so that it bounds them.
+bool readRows(png_structp png, png_infop info, std::uint64_t fileBytes, PngImage& image, std::vector<png_byte>& row) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
     png_unknown_chunkp unknown = nullptr;
     for (int i = png_get_unknown_chunks(png, info, &unknown); i-- > 0;) {
-        if (std::string_view(reinterpret_cast<const char*>(unknown[i].name), 4) == kept::ChunkName)
-            chunk.assign(reinterpret_cast<const char*>(unknown[i].data), unknown[i].size);
+        if (std::string_view(reinterpret_cast<const char*>(unknown[i].name), 4) != kept::ChunkName)
+            continue;
+        image.kept = kept::read({reinterpret_cast<const char*>(unknown[i].data), unknown[i].size});
+        if (!image.kept)
+            return false;
     }
+    if (!fitsInFile(png, info, fileBytes) || (image.kept && !fitsInChunk(png, info, *image.kept)))
+        return false;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int depth = 0;
@@ -82,6 +107,7 @@ bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_b
     const int passes = indexed ? 1 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
+    Bitmap& bitmap = image.bitmap;
     bitmap.width = static_cast<int>(width);
     bitmap.height = static_cast<int>(height);
     bitmap.pixels.resize(std::size_t{width} * height);
@@ -105,37 +131,66 @@ bool readRows(png_structp png, png_infop info, Bitmap& bitmap, std::vector<png_b
     return true;
 }
 
-} // namespace
-
-PngImage readPng(const std::string& file) {
-    const File stream(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!stream)
-        return {};
+/// Frees libpng's state on every way out, a thrown `bad_alloc` included.
+struct Reader {
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp failed, png_const_charp) { png_longjmp(failed, 1); },
         [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
+
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+/// `source` tells libpng where the bytes come from.
+PngImage decode(std::uint64_t fileBytes, const std::function<void(png_structp)>& source) {
+    const Reader reader;
+    if (!reader.info)
+        return {};
+    source(reader.png);
+    png_set_user_limits(reader.png, kept::LargestSide, kept::LargestSide);
+    // No chunk is longer than the file, nor its text once inflated: the length of a damaged one is not believed.
+    png_set_chunk_malloc_max(reader.png, std::max<std::uint64_t>(fileBytes, 1));
+    // The checksums cost a tenth of the decoding, and guard against what a local file does not suffer: a damaged one
+    // still fails where its data stops making sense.
+    png_set_crc_action(reader.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    // libpng only warns of a chunk longer than its limit, and reads the text and profiles that it knows in whole. None
+    // of them changes a pixel here, so all but the header, palette, transparency and data are passed over unread.
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    const std::string name(kept::ChunkName);
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(name.c_str()),
+                                1);
     PngImage image;
     std::vector<png_byte> row;
-    std::string chunk;
-    bool read = false;
-    if (info) {
-        png_init_io(png, stream.get());
-        png_set_user_limits(png, kept::LargestSide, kept::LargestSide);
-        // The checksums cost a tenth of the decoding, and guard against what a local file does not suffer: a damaged
-        // one still fails where its data stops making sense.
-        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-        const std::string name(kept::ChunkName);
-        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(name.c_str()), 1);
-        read = readRows(png, info, image.bitmap, row, chunk);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (read && !chunk.empty())
-        image.kept = kept::read(chunk);
-    if (!read || (!chunk.empty() && !image.kept))
+    if (!readRows(reader.png, reader.info, fileBytes, image, row))
         return {};
     return image;
+}
+
+void readMemory(png_structp png, png_bytep data, std::size_t size) {
+    auto& rest = *static_cast<std::string_view*>(png_get_io_ptr(png));
+    if (size > rest.size())
+        png_error(png, "cut short");
+    std::copy_n(rest.data(), size, data);
+    rest.remove_prefix(size);
+}
+
+} // namespace
+
+PngImage readPng(const std::string& file) {
+    const File stream(std::fopen(file.c_str(), "rb"), &std::fclose);
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (!stream || error)
+        return {};
+    return decode(bytes, [&](png_structp png) { png_init_io(png, stream.get()); });
+}
+
+PngImage decodePng(std::string_view bytes) {
+    return decode(bytes.size(), [&](png_structp png) { png_set_read_fn(png, &bytes, readMemory); });
 }
 
 std::optional<kept::Header> readPngHeader(const std::string& file) {

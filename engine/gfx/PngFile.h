@@ -12,8 +12,12 @@ struct PngImage {
 };
 
 /// Decodes straight into the bitmap that is drawn from: no image of another format, no copy in between. The bitmap is
-/// empty when the file is missing, broken or not a PNG, and so is a baked one whose chunk is damaged.
+/// empty when the file is missing, broken or not a PNG, and so is a baked one whose chunk is damaged. A header that
+/// asks for more pixels than the file's bytes could hold, or than its chunk says the picture has, is broken before
+/// anything is allocated for it.
 PngImage readPng(const std::string& file);
+/// The same for a file's bytes.
+PngImage decodePng(std::string_view bytes);
 
 /// Null when the file is missing or not a PNG.
 std::optional<kept::Header> readPngHeader(const std::string& file);

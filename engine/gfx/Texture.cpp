@@ -63,7 +63,13 @@ Ref<const Texture> open(const std::string& path) {
     const Size size = header->kept ? Size{units(header->kept->width), units(header->kept->height)}
                                    : Size{units(header->width), units(header->height)};
     const auto decode = [path, file] {
-        TexturePixels pixels = prepared(readPng(file));
+        TexturePixels pixels;
+        // Memory that runs out for one picture leaves it broken, not the game.
+        try {
+            pixels = prepared(readPng(file));
+        } catch (const std::exception&) {
+            pixels = {};
+        }
         if (pixels.width == 0)
             reportUnreadable(path);
         return pixels;
@@ -94,6 +100,13 @@ Bitmap TexturePixels::whole() const {
     for (int y = 0; y < box.height; ++y)
         std::copy_n(part.pixels.begin() + y * box.width, box.width, &bitmap.at(box.x, box.y + y));
     return bitmap;
+}
+
+Bitmap wholePicture(std::string_view png) {
+    PngImage image = decodePng(png);
+    if (!image.kept)
+        return std::move(image.bitmap);
+    return prepared(std::move(image)).whole();
 }
 
 Ref<const Texture> loadTexture(const std::string& path) {

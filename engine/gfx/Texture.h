@@ -38,6 +38,10 @@ struct Texture {
     Bitmap pixels() const { return decode().whole(); }
 };
 
+/// A PNG file's bytes as one picture: a baked one whole, at the size it had before the baker kept a part of it. Empty
+/// for a broken one.
+Bitmap wholePicture(std::string_view png);
+
 /// The cached image at `path` in the asset tree. A missing or broken one is logged once and is null.
 Ref<const Texture> loadTexture(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "engine/gfx/TextureUploads.h"
 
 #include "engine/gfx/ImageMemory.h"
+#include "engine/platform/Log.h"
 
 #include <utility>
 
@@ -55,7 +56,15 @@ const TextureUploads::Upload& TextureUploads::of(const Texture& texture, SDL_Ren
 }
 
 void TextureUploads::send(Entry& entry, SDL_Renderer& renderer) {
-    const Bitmap part = entry.decoding.get().part;
+    Bitmap part;
+    // A picture that could not be decoded, for want of memory or otherwise, is broken and draws nothing.
+    try {
+        part = entry.decoding.get().part;
+    } catch (const std::exception& error) {
+        log::warnOnce(std::string("A picture could not be decoded: ") + error.what());
+        entry.upload = {};
+        return;
+    }
     m_pixelsUploaded += part.pixels.size();
     if (const SDL_Rect& kept = entry.upload.kept; !SDL_RectEmpty(&kept)) {
         entry.upload.handle.reset(

@@ -1,7 +1,9 @@
 #include "engine/web/ImageHeader.h"
 
+#include "engine/gfx/KeptPart.h"
 #include "engine/web/Markup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -12,10 +14,10 @@ namespace {
 constexpr std::size_t SvgHeaderBytes = 4096;
 
 /// Bytes in either order; nothing past the end of the file.
-std::optional<unsigned long> number(std::string_view file, std::size_t at, std::size_t bytes, bool bigEndian) {
-    if (at + bytes > file.size())
+std::optional<std::uint64_t> number(std::string_view file, std::size_t at, std::size_t bytes, bool bigEndian) {
+    if (at > file.size() || bytes > file.size() - at)
         return std::nullopt;
-    unsigned long value = 0;
+    std::uint64_t value = 0;
     for (std::size_t i = 0; i < bytes; ++i) {
         const auto byte = static_cast<unsigned char>(file[bigEndian ? at + i : at + bytes - 1 - i]);
         value = value << 8U | byte;
@@ -28,10 +30,66 @@ std::string_view slice(std::string_view file, std::size_t at, std::size_t count)
     return at <= file.size() ? file.substr(at, count) : std::string_view();
 }
 
-std::optional<PixelSize> sized(std::optional<unsigned long> width, std::optional<unsigned long> height) {
-    if (!width || !height)
+std::optional<PixelSize> sized(std::optional<std::uint64_t> width, std::optional<std::uint64_t> height) {
+    const auto isSide = [](std::optional<std::uint64_t> side) {
+        return side && *side >= 1 && *side <= std::uint64_t{PixelSize::MaxSide};
+    };
+    if (!isSide(width) || !isSide(height))
         return std::nullopt;
-    return PixelSize{static_cast<long>(*width), static_cast<long>(*height)};
+    return PixelSize{static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height)};
+}
+
+std::optional<PixelSize> pngSize(std::string_view file) {
+    const auto header = kept::readHeader(file);
+    if (!header)
+        return std::nullopt;
+    // A baked picture is shown whole.
+    const auto& [width, height] =
+        header->kept ? std::pair(header->kept->width, header->kept->height) : std::pair(header->width, header->height);
+    return sized(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+}
+
+/// Past a run of data sub-blocks, each led by its length and the run by an empty one; nothing if the file ends first.
+std::optional<std::size_t> pastSubBlocks(std::string_view file, std::size_t at) {
+    while (at < file.size()) {
+        const auto length = static_cast<unsigned char>(file[at]);
+        at += 1 + length;
+        if (length == 0)
+            return at;
+    }
+    return std::nullopt;
+}
+
+/// The bytes of a colour table that these flags announce.
+std::size_t colourTableBytes(std::uint64_t flags) {
+    return (flags & 0x80U) != 0 ? std::size_t{3} << ((flags & 7U) + 1) : 0;
+}
+
+/// A decoder makes each frame at its own size, which need not be the logical screen's: every frame counts.
+std::optional<PixelSize> gifSize(std::string_view file) {
+    auto width = number(file, 6, 2, false);
+    auto height = number(file, 8, 2, false);
+    const auto flags = number(file, 10, 1, false);
+    if (!width || !height || !flags)
+        return std::nullopt;
+    for (auto at = std::optional<std::size_t>(13 + colourTableBytes(*flags)); at && *at < file.size();) {
+        const auto introducer = static_cast<unsigned char>(file[*at]);
+        if (introducer == 0x21) {
+            at = pastSubBlocks(file, *at + 2);
+        } else if (introducer == 0x2C) {
+            const auto frameWidth = number(file, *at + 5, 2, false);
+            const auto frameHeight = number(file, *at + 7, 2, false);
+            const auto frameFlags = number(file, *at + 9, 1, false);
+            if (!frameWidth || !frameHeight || !frameFlags)
+                break;
+            width = std::max(*width, *frameWidth);
+            height = std::max(*height, *frameHeight);
+            at = pastSubBlocks(file, *at + 10 + colourTableBytes(*frameFlags) + 1);
+        } else {
+            break;
+        }
+    }
+    return sized(width, height);
 }
 
 std::optional<PixelSize> jpegSize(std::string_view file) {
@@ -57,11 +115,15 @@ std::optional<PixelSize> bmpSize(std::string_view file) {
     if (header == 12U)
         return sized(number(file, 18, 2, false), number(file, 20, 2, false));
     const auto width = number(file, 18, 4, false);
-    const auto height = number(file, 22, 4, false);
-    if (!width || !height)
+    const auto rows = number(file, 22, 4, false);
+    if (!width || !rows)
         return std::nullopt;
-    // Rows stored top down have a negative height.
-    return PixelSize{std::abs(static_cast<std::int32_t>(*width)), std::abs(static_cast<std::int32_t>(*height))};
+    // Rows stored top down have a negative height; a width is never negative.
+    const std::int64_t columns = static_cast<std::int32_t>(static_cast<std::uint32_t>(*width));
+    const std::int64_t height = static_cast<std::int32_t>(static_cast<std::uint32_t>(*rows));
+    if (columns <= 0)
+        return std::nullopt;
+    return sized(static_cast<std::uint64_t>(columns), static_cast<std::uint64_t>(std::abs(height)));
 }
 
 std::optional<PixelSize> webpSize(std::string_view file) {
@@ -83,11 +145,14 @@ std::optional<PixelSize> webpSize(std::string_view file) {
     return std::nullopt;
 }
 
-/// A length of an SVG's root in pixels, as its decoder reads it; nothing for a share of a size yet unknown.
+/// A length of an SVG's root in pixels, as its decoder reads it, and not necessarily a size; nothing for a share of a
+/// size yet unknown.
 std::optional<double> svgLength(const std::string& text) {
     double value = 0;
     const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || value < 0)
+    if (error == std::errc::result_out_of_range)
+        return HUGE_VAL;
+    if (error != std::errc())
         return std::nullopt;
     const std::string unit = lowerCase(std::string_view(rest, text.data() + text.size() - rest));
     static const std::pair<const char*, double> units[] = {
@@ -125,16 +190,21 @@ std::optional<PixelSize> svgSize(std::string_view file) {
         width = width.value_or(box[2]);
         height = height.value_or(box[3]);
     }
-    return PixelSize{std::lround(*width), std::lround(*height)};
+    const auto side = [](double length) {
+        return std::isfinite(length) && length > 0 && length <= PixelSize::MaxSide
+                   ? std::optional(static_cast<std::uint64_t>(std::llround(length)))
+                   : std::nullopt;
+    };
+    return sized(side(*width), side(*height));
 }
 
 } // namespace
 
 std::optional<PixelSize> imageHeaderSize(std::string_view file) {
-    if (file.starts_with("\x89PNG\r\n\x1a\n") && slice(file, 12, 4) == "IHDR")
-        return sized(number(file, 16, 4, true), number(file, 20, 4, true));
+    if (file.starts_with("\x89PNG\r\n\x1a\n"))
+        return pngSize(file);
     if (file.starts_with("GIF87a") || file.starts_with("GIF89a"))
-        return sized(number(file, 6, 2, false), number(file, 8, 2, false));
+        return gifSize(file);
     if (file.starts_with("\xFF\xD8"))
         return jpegSize(file);
     if (file.starts_with("BM"))

@@ -1,5 +1,6 @@
 #include "engine/web/PagePainter.h"
 
+#include "engine/gfx/Texture.h"
 #include "engine/web/Hints.h"
 #include "engine/web/ImageHeader.h"
 #include "engine/web/StyleSheet.h"
@@ -41,6 +42,17 @@ bool mayBreakBetween(wchar_t before, wchar_t after) {
 
 Color toColor(const litehtml::web_color& color) {
     return {color.red, color.green, color.blue};
+}
+
+/// A PNG goes through the engine's own decoder, which shows a baked picture as the game's screens do: whole, at its own
+/// size, where another decoder would give the part that the baker kept.
+Bitmap decodeImage(std::string_view file) {
+    // One picture that the memory cannot hold is left out, and the page shows without it.
+    try {
+        return file.starts_with("\x89PNG\r\n\x1a\n") ? wholePicture(file) : Bitmap::decode(file);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 /// Where the tiles along one axis begin and end.
@@ -185,8 +197,8 @@ std::optional<std::size_t> PagePainter::image(const std::string& source, const c
     const auto file = isNew ? fetchPart(*address, MaxImageBytes) : std::nullopt;
     // Decoding one that is too large would take the memory of the whole page.
     const auto header = file ? imageHeaderSize(file->body) : std::nullopt;
-    const bool fits = header && header->count() <= static_cast<long long>(MaxPixels - m_pixelsDecoded);
-    Bitmap bitmap = fits ? Bitmap::decode(file->body) : Bitmap{};
+    const bool fits = header && header->count() <= static_cast<std::int64_t>(MaxPixels - m_pixelsDecoded);
+    Bitmap bitmap = fits ? decodeImage(file->body) : Bitmap{};
     if (!bitmap.empty() && m_pixelsDecoded + bitmap.pixels.size() <= MaxPixels) {
         m_pixelsDecoded += bitmap.pixels.size();
         entry->second = m_page.images.size();

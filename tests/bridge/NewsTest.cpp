@@ -1,4 +1,6 @@
+#include "engine/platform/System.h"
 #include "engine/ui/Menu.h"
+#include "engine/web/PageLoad.h"
 #include "state/DataManager.h"
 #include "tests/support/Game.h"
 #include "tests/support/SaveFile.h"
@@ -115,6 +117,30 @@ TEST_F(News, ShipsAPageInThePlayersLanguage) {
             EXPECT_EQ(text.find(greeting) != std::string::npos, language == code) << shown << ": " << greeting;
     }
     EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 14);
+}
+
+TEST_F(News, ShowsEachOfItsPicturesWholeAsTheScreensOfTheGameDo) {
+    // The baker keeps only a part of most of them, which a decoder that ignores its account shows stretched.
+    const char* pictures[] = {"4ingame/battle_bg1.png", "character/char0_idle_0.png", "character/char1_win_0.png",
+                              "1main/title.png",        "4ingame/card_attack.png",    "4ingame/card_magic.png",
+                              "4ingame/card_guard.png", "3stgselect/chapter10.png",   "2chselect/skill4.png",
+                              "2chselect/skill2.png",   "5etc/img_gold.png",          "5etc/img_vesk.png",
+                              "1main/b_quest.png"};
+    const engine::web::Medium medium{{960, 540}, engine::assetFile(""), {DataManager::getFont()}, "en"};
+    engine::web::PageLoad load(
+        *engine::web::Url::parse(std::string(engine::web::AssetOrigin) + "/popup/andwhatsnew.html"), medium,
+        std::chrono::seconds(60));
+    const std::vector<engine::Bitmap> shown = load.take().images;
+    ASSERT_EQ(shown.size(), std::size(pictures));
+    const auto same = [](const engine::Bitmap& one, const engine::Bitmap& other) {
+        return one.width == other.width && one.height == other.height && one.pixels == other.pixels;
+    };
+    for (const char* picture : pictures) {
+        const engine::Bitmap whole = engine::loadTexture(picture)->pixels();
+        EXPECT_TRUE(std::ranges::any_of(shown, [&](const auto& image) { return same(image, whole); })) << picture;
+    }
+    const auto hero = engine::loadTexture("character/char0_idle_0.png")->pixels();
+    EXPECT_EQ(std::pair(hero.width, hero.height), std::pair(448, 384));
 }
 
 TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {

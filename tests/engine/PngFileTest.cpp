@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -83,6 +85,33 @@ TEST(PngFile, ABrokenOrForeignFileIsEmpty) {
     std::ofstream(file) << "GIF89a";
     EXPECT_TRUE(readPng(file).bitmap.empty());
     EXPECT_TRUE(readPng(folder.path() + "/absent.png").bitmap.empty());
+}
+
+/// Whether the file decodes as broken with only this much more address space than is in use.
+bool brokenWithin(std::string_view file, std::size_t spare) {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlimit limit{pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    return decodePng(file).bitmap.empty();
+}
+
+TEST(PngFile, AHeaderLargerThanItsFileCouldFillGetsNoMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer holds address space of its own";
+#endif
+    const testing_support::TempFolder folder;
+    const std::string file = folder.path() + "/image.png";
+    write(file, PNG_FORMAT_RGBA, Pixels);
+    std::string bytes = [&] {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    }();
+    // 16384 squared, where the header's size lies.
+    bytes.replace(16, 8, std::string("\0\0\x40\0\0\0\x40\0", 8));
+    ASSERT_LT(bytes.size(), 100U);
+    // What the header asks for, 1 GiB, cannot be had: a decoder that tried would throw.
+    EXPECT_EXIT(std::_Exit(brokenWithin(bytes, std::size_t{256} << 20U) ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

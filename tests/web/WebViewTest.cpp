@@ -241,6 +241,25 @@ TEST_F(WebViewTest, LeavesOutAnImageWithTooManyPixels) {
     EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1);
 }
 
+TEST_F(WebViewTest, LeavesOutPicturesWithLyingHeadersAndShowsTheRest) {
+    const std::string lies[] = {
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x08\x06\0\0\0", 29),
+        "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\0\0\0\x80\x0A\0\0\0", 12),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1e300' height='nan'><rect width='9' height='9'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 -50 -50'><rect width='9' height='9'/></svg>",
+        // A logical screen of 10 x 10, and a frame of 20000 x 20000.
+        std::string("GIF89a\x0A\0\x0A\0\0\0\0\x2C\0\0\0\0\x20\x4E\x20\x4E\0\x02\x02\x4C\x01\0\x3B", 29),
+    };
+    serve("/dir/small.png", redPng(20), "image/png");
+    for (const std::string& lie : lies) {
+        serve("/dir/lie", lie, "image/png");
+        showPage("Before<img src=lie><img src=small.png>After");
+        EXPECT_EQ(pageText(*view), "BeforeAfter") << testing::PrintToString(lie);
+        EXPECT_EQ(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 1)
+            << testing::PrintToString(lie);
+    }
+}
+
 TEST_F(WebViewTest, MeasuresAnSvgPictureByItsRootBeforeDrawingIt) {
     const std::string square = "<rect width='100%' height='100%' fill='red'/></svg>";
     serve("/dir/box.svg", "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' viewBox='0, 0 40 20'>" + square,
