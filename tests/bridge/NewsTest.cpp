@@ -126,7 +126,7 @@ TEST_F(News, ShowsEachOfItsPicturesWholeAsTheScreensOfTheGameDo) {
                               "4ingame/card_guard.png", "3stgselect/chapter10.png",   "2chselect/skill4.png",
                               "2chselect/skill2.png",   "5etc/img_gold.png",          "5etc/img_vesk.png",
                               "1main/b_quest.png"};
-    const engine::web::Medium medium{{960, 540}, engine::assetFile(""), {DataManager::getFont()}, "en"};
+    const engine::web::Medium medium{{960, 540}, engine::assetFile(""), {{.path = DataManager::getFont()}}, "en"};
     engine::web::PageLoad load(
         *engine::web::Url::parse(std::string(engine::web::AssetOrigin) + "/popup/andwhatsnew.html"), medium,
         std::chrono::seconds(60));
