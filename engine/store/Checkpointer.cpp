@@ -15,8 +15,8 @@ namespace {
 
 /// How soon a commit is synced at the latest: about what a power cut can take.
 constexpr std::chrono::seconds SyncDelay{1};
-/// The log is copied into the file once it holds this many pages and no commit has come for a while, or at most once
-/// in that while when it holds over four times as many, since nothing makes the game pause.
+/// The log is copied into the file once it holds this many pages and no commit has come for a while, and whatever the
+/// pauses once it holds four times as many, since nothing makes the game pause.
 constexpr int CheckpointPages = 1000;
 constexpr int OverduePages = 4 * CheckpointPages;
 constexpr std::chrono::seconds Pause{1};
@@ -30,7 +30,8 @@ bool busy(int result) {
 
 } // namespace
 
-Checkpointer::Checkpointer(sqlite3* writer, std::string uri) : m_writer(writer), m_uri(std::move(uri)) {
+Checkpointer::Checkpointer(sqlite3* writer, std::string uri)
+    : m_writer(writer), m_uri(std::move(uri)), m_overduePages(OverduePages) {
     // Takes the place of SQLite's own checkpoints, which would be made here.
     sqlite3_wal_hook(
         writer,
@@ -79,7 +80,11 @@ void Checkpointer::committed(int pages) {
     {
         const std::scoped_lock lock(m_mutex);
         const Clock::time_point now = Clock::now();
+        // A log that was started over is short again.
+        if (pages < m_pages)
+            m_overduePages = OverduePages;
         m_pages = pages;
+        m_committedSinceCheckpoint = true;
         m_lastCommit = now;
         if (!m_firstUnsynced)
             m_firstUnsynced = now;
@@ -101,11 +106,10 @@ void Checkpointer::run() {
     std::unique_lock lock(m_mutex);
     while (failure.empty() && (!m_stopping || m_firstUnsynced)) {
         const Clock::time_point now = Clock::now();
-        const bool longLog = m_pages >= CheckpointPages;
-        const bool overdue = m_pages >= OverduePages;
+        const bool longLog = m_pages >= CheckpointPages && m_committedSinceCheckpoint;
+        const bool overdue = m_pages >= m_overduePages;
         const bool syncDue = m_firstUnsynced && (m_stopping || now >= *m_firstUnsynced + SyncDelay);
-        const bool checkpointDue =
-            !m_stopping && ((longLog && now >= m_lastCommit + Pause) || (overdue && now >= m_lastCheckpoint + Pause));
+        const bool checkpointDue = !m_stopping && ((longLog && now >= m_lastCommit + Pause) || overdue);
         if (!syncDue && !checkpointDue) {
             std::optional<Clock::time_point> wake;
             const auto wakeBy = [&](Clock::time_point time) { wake = std::min(wake.value_or(time), time); };
@@ -113,8 +117,6 @@ void Checkpointer::run() {
                 wakeBy(*m_firstUnsynced + SyncDelay);
             if (longLog)
                 wakeBy(m_lastCommit + Pause);
-            if (overdue)
-                wakeBy(m_lastCheckpoint + Pause);
             if (wake)
                 m_wake.wait_until(lock, *wake);
             else
@@ -123,8 +125,10 @@ void Checkpointer::run() {
         }
         m_firstUnsynced.reset();
         if (checkpointDue) {
-            m_pages = 0;
-            m_lastCheckpoint = now;
+            m_committedSinceCheckpoint = false;
+            // One that another program's reader kept from starting over is tried again once it has grown further.
+            if (overdue)
+                m_overduePages = m_pages + CheckpointPages;
         }
         lock.unlock();
         failure = syncTheLog(connection);
@@ -152,28 +156,23 @@ std::string Checkpointer::syncTheLog(sqlite3* connection) {
 }
 
 std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
+    // A log that the game keeps adding to while it is copied may never be copied whole, so the game waits for that.
+    std::unique_lock writing(m_writing, std::defer_lock);
+    if (overdue)
+        writing.lock();
     int logPages = 0;
     int copied = 0;
-    int result = SQLITE_OK;
-    const auto copyAll = [&] {
-        result = sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        return result == SQLITE_OK && copied >= logPages;
-    };
-    const auto failure = [&] {
+    if (const int result =
+            sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        result != SQLITE_OK || copied < logPages)
         return result == SQLITE_OK || busy(result) ? std::string()
                                                    : fmt::format("cannot copy the log ({})", sqlite3_errstr(result));
-    };
-    const bool whole = copyAll();
-    if (!whole && (!overdue || result != SQLITE_OK))
-        return failure();
     // The next commit would start the log over, and the new log's header is synced before that commit goes on.
     // Writing back the file's user version, which nothing uses, makes this thread the one that waits. A commit of the
-    // game's that comes meanwhile, seldom after a pause, waits for it in `write`. A log that grew while it was copied,
-    // since the game did not pause, is copied again while the game waits. Another program's reader makes SQLite
+    // game's that comes meanwhile, seldom after a pause, waits for it in `write`. Another program's reader makes SQLite
     // append instead of starting over, and its writer makes this write give up.
-    const std::scoped_lock lock(m_writing);
-    if (!whole && !copyAll())
-        return failure();
+    if (!writing.owns_lock())
+        writing.lock();
     int version = 0;
     const auto readVersion = [](void* version, int /*columns*/, char** row, char** /*names*/) {
         *static_cast<int*>(version) = std::atoi(row[0]);
@@ -187,13 +186,13 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
 }
 
 void Checkpointer::leaveItToSQLite(const std::string& why) {
+    log::warning("The save's background sync {}; each commit syncs itself from now on", why);
     m_state = State::OnItsOwn;
     // Each commit now waits for its sync, and the commit that makes the log long copies it. What was committed before
     // is synced by this checkpoint.
     sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);
     sqlite3_exec(m_writer, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    log::warning("The save's background sync {}; each commit syncs itself from now on", why);
 }
 
 } // namespace engine

@@ -56,8 +56,11 @@ private:
     std::condition_variable m_wake;
     std::optional<Clock::time_point> m_firstUnsynced;
     Clock::time_point m_lastCommit;
-    Clock::time_point m_lastCheckpoint;
+    /// In the log after the last commit.
     int m_pages = 0;
+    bool m_committedSinceCheckpoint = false;
+    /// Past this many, the log is copied whatever the pauses.
+    int m_overduePages;
     bool m_stopping = false;
     std::thread m_thread;
 };
