@@ -1,4 +1,5 @@
 #include "engine/platform/System.h"
+#include "engine/store/Checkpointer.h"
 #include "engine/store/Database.h"
 #include "tests/engine/Stage.h"
 #include "tests/support/FileFaults.h"
@@ -166,9 +167,10 @@ TEST_F(Saving, AFailureOfTheBackgroundSyncIsSaidOnceAndEachCommitThenSyncsItself
             saved.setInt("gold", gold);
         EXPECT_GE(faults.syncs(File::Log, Thread::This), logSyncs + 3);
         // A commit that makes the log long copies it into the file.
+        const int fileSyncs = faults.syncs(File::Main, Thread::This);
         for (int number = 0; number < 200; ++number)
             saved.setString("long", longValue(number));
-        EXPECT_GT(faults.syncs(File::Main, Thread::This), 0);
+        EXPECT_GT(faults.syncs(File::Main, Thread::This), fileSyncs);
     }
     EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr("background sync cannot open the file"),
                                               HasSubstr("background sync cannot sync the log")));
@@ -211,6 +213,7 @@ TEST_F(Saving, AFileThatCanHaveNoLogSyncsItsJournalFullyAtEachCommit) {
 TEST_F(Saving, TheLogStaysShortWhenThePlayNeverPauses) {
     constexpr std::uintmax_t Frame = 4096 + 24;
     const std::string file = dataFile("busy.db");
+    const std::chrono::nanoseconds waited = Checkpointer::waitedHere();
     Store saved(file);
     // About six pages a commit, and the game never pauses for a second: fifteen thousand pages unbounded.
     for (int number = 0; number < 2500; ++number) {
@@ -219,6 +222,8 @@ TEST_F(Saving, TheLogStaysShortWhenThePlayNeverPauses) {
     }
     EXPECT_LT(fs::file_size(file + "-wal"), 8000 * Frame);
     EXPECT_EQ(saved.getString("long"), longValue(2499));
+    // Commits waited for those copies, and that is told.
+    EXPECT_GT(Checkpointer::waitedHere(), waited);
 }
 
 TEST_F(Saving, AValueThatIsNoIntReadsAsMissing) {
