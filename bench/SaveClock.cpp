@@ -1,5 +1,7 @@
 #include "bench/SaveClock.h"
 
+#include "engine/store/Checkpointer.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -145,7 +147,9 @@ void timeTheSave() {
 }
 
 SaveWork saveWorkSoFar() {
-    return mainWork;
+    SaveWork work = mainWork;
+    work.milliseconds += std::chrono::duration<double, std::milli>(engine::Checkpointer::waitedHere()).count();
+    return work;
 }
 
 int timedFilesSoFar() {

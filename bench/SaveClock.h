@@ -3,7 +3,8 @@
 namespace bench {
 
 /// What the save has done on the main thread so far, counted where SQLite meets its files: every read, write, sync,
-/// lock and wait for a lock. SQLite's own reckoning in memory is left out, since no disk can slow it.
+/// lock and wait for a lock, and the waits of a commit for the checkpointer, which come before SQLite is entered.
+/// SQLite's own reckoning in memory is left out, since no disk can slow it.
 struct SaveWork {
     double milliseconds = 0;
     int writes = 0;

@@ -1,9 +1,9 @@
 #include "engine/store/Checkpointer.h"
 
-#include <fcntl.h>
+#include "engine/platform/Log.h"
+
 #include <fmt/core.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,14 +15,32 @@ namespace {
 
 /// How soon a commit is synced at the latest: about what a power cut can take.
 constexpr std::chrono::seconds SyncDelay{1};
-/// The log is copied into the file once it holds this many pages and no commit has come for a while. The game never
-/// commits for long without such a pause.
+/// The log is copied into the file once it holds this many pages and no commit has come for a while, and whatever the
+/// pauses once it holds four times as many, since nothing makes the game pause.
 constexpr int CheckpointPages = 1000;
+constexpr int OverduePages = 4 * CheckpointPages;
 constexpr std::chrono::seconds Pause{1};
+
+thread_local std::chrono::nanoseconds waited{0};
+
+/// Another program holds the file, which is no failure of ours.
+bool busy(int result) {
+    return (result & 0xFF) == SQLITE_BUSY || (result & 0xFF) == SQLITE_LOCKED;
+}
 
 } // namespace
 
-Checkpointer::Checkpointer(std::string file, std::string uri) : m_file(std::move(file)), m_uri(std::move(uri)) {}
+Checkpointer::Checkpointer(sqlite3* writer, std::string uri)
+    : m_writer(writer), m_uri(std::move(uri)), m_overduePages(OverduePages) {
+    // Takes the place of SQLite's own checkpoints, which would be made here.
+    sqlite3_wal_hook(
+        writer,
+        [](void* checkpointer, sqlite3* /*connection*/, const char* /*database*/, int pages) {
+            static_cast<Checkpointer*>(checkpointer)->committed(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
 
 Checkpointer::~Checkpointer() {
     {
@@ -32,46 +50,73 @@ Checkpointer::~Checkpointer() {
     m_wake.notify_one();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_state != State::OnItsOwn)
+        sqlite3_wal_hook(m_writer, nullptr, nullptr);
+}
+
+std::unique_lock<std::mutex> Checkpointer::write() {
+    std::unique_lock lock(m_writing, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        const Clock::time_point start = Clock::now();
+        lock.lock();
+        waited += Clock::now() - start;
+    }
+    if (m_state == State::Idle) {
+        try {
+            m_thread = std::thread([this] { run(); });
+            m_state = State::Running;
+        } catch (const std::system_error& error) {
+            leaveItToSQLite(fmt::format("cannot start ({})", error.what()));
+        }
+    }
+    return lock;
+}
+
+std::chrono::nanoseconds Checkpointer::waitedHere() {
+    return waited;
 }
 
 void Checkpointer::committed(int pages) {
     {
         const std::scoped_lock lock(m_mutex);
         const Clock::time_point now = Clock::now();
+        // A log that was started over is short again.
+        if (pages < m_pages)
+            m_overduePages = OverduePages;
         m_pages = pages;
+        m_committedSinceCheckpoint = true;
         m_lastCommit = now;
         if (!m_firstUnsynced)
             m_firstUnsynced = now;
-        // This runs inside SQLite, which no exception may cross. Without the thread, closing the file copies the log.
-        if (!m_thread.joinable()) {
-            try {
-                m_thread = std::thread([this] { run(); });
-            } catch (const std::system_error&) {
-            }
-        }
     }
     m_wake.notify_one();
 }
 
 void Checkpointer::run() {
     sqlite3* connection = nullptr;
-    sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
-    sqlite3_exec(connection, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_wal_autocheckpoint(connection, 0);
-    int log = -1;
+    std::string failure;
+    // Reading once opens the log, which stays open as long as the connection.
+    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+        sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA user_version", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        failure = fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
+    else
+        sqlite3_wal_autocheckpoint(connection, 0);
 
     std::unique_lock lock(m_mutex);
-    while (!m_stopping || m_firstUnsynced) {
+    while (failure.empty() && (!m_stopping || m_firstUnsynced)) {
         const Clock::time_point now = Clock::now();
-        const bool longLog = m_pages >= CheckpointPages;
+        const bool longLog = m_pages >= CheckpointPages && m_committedSinceCheckpoint;
+        const bool overdue = m_pages >= m_overduePages;
         const bool syncDue = m_firstUnsynced && (m_stopping || now >= *m_firstUnsynced + SyncDelay);
-        const bool checkpointDue = longLog && !m_stopping && now >= m_lastCommit + Pause;
+        const bool checkpointDue = !m_stopping && ((longLog && now >= m_lastCommit + Pause) || overdue);
         if (!syncDue && !checkpointDue) {
             std::optional<Clock::time_point> wake;
+            const auto wakeBy = [&](Clock::time_point time) { wake = std::min(wake.value_or(time), time); };
             if (m_firstUnsynced)
-                wake = *m_firstUnsynced + SyncDelay;
+                wakeBy(*m_firstUnsynced + SyncDelay);
             if (longLog)
-                wake = std::min(wake.value_or(Clock::time_point::max()), m_lastCommit + Pause);
+                wakeBy(m_lastCommit + Pause);
             if (wake)
                 m_wake.wait_until(lock, *wake);
             else
@@ -79,34 +124,55 @@ void Checkpointer::run() {
             continue;
         }
         m_firstUnsynced.reset();
-        if (checkpointDue)
-            m_pages = 0;
+        if (checkpointDue) {
+            m_committedSinceCheckpoint = false;
+            // One that another program's reader kept from starting over is tried again once it has grown further.
+            if (overdue)
+                m_overduePages = m_pages + CheckpointPages;
+        }
         lock.unlock();
-        // SQLite places no lock on the log itself, so this descriptor can neither take nor drop one.
-        if (log < 0)
-            log = open((m_file + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-        if (log >= 0)
-            fdatasync(log);
-        if (checkpointDue)
-            checkpoint(connection);
+        failure = syncTheLog(connection);
+        if (failure.empty() && checkpointDue)
+            failure = checkpoint(connection, overdue);
         lock.lock();
     }
-    if (log >= 0)
-        close(log);
+    lock.unlock();
+    if (!failure.empty()) {
+        const std::scoped_lock writing(m_writing);
+        leaveItToSQLite(failure);
+    }
     sqlite3_close(connection);
 }
 
-void Checkpointer::checkpoint(sqlite3* connection) {
+std::string Checkpointer::syncTheLog(sqlite3* connection) {
+    // SQLite keeps the log beside the real file, wherever a link to that leads, so the log is taken from SQLite.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, static_cast<void*>(&log)) != SQLITE_OK ||
+        !log || !log->pMethods)
+        return "cannot find the log";
+    if (const int synced = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); synced != SQLITE_OK)
+        return fmt::format("cannot sync the log ({})", sqlite3_errstr(synced));
+    return {};
+}
+
+std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
+    // A log that the game keeps adding to while it is copied may never be copied whole, so the game waits for that.
+    std::unique_lock writing(m_writing, std::defer_lock);
+    if (overdue)
+        writing.lock();
     int logPages = 0;
     int copied = 0;
-    if (sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK ||
-        copied < logPages)
-        return;
+    if (const int result =
+            sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        result != SQLITE_OK || copied < logPages)
+        return result == SQLITE_OK || busy(result) ? std::string()
+                                                   : fmt::format("cannot copy the log ({})", sqlite3_errstr(result));
     // The next commit would start the log over, and the new log's header is synced before that commit goes on.
     // Writing back the file's user version, which nothing uses, makes this thread the one that waits. A commit of the
-    // game's that comes meanwhile, seldom after a pause, waits for it on `m_writing`. Another program's reader makes
-    // SQLite append instead of starting over, and its writer makes this write give up.
-    const std::scoped_lock lock(m_writing);
+    // game's that comes meanwhile, seldom after a pause, waits for it in `write`. Another program's reader makes SQLite
+    // append instead of starting over, and its writer makes this write give up.
+    if (!writing.owns_lock())
+        writing.lock();
     int version = 0;
     const auto readVersion = [](void* version, int /*columns*/, char** row, char** /*names*/) {
         *static_cast<int*>(version) = std::atoi(row[0]);
@@ -116,6 +182,17 @@ void Checkpointer::checkpoint(sqlite3* connection) {
         sqlite3_exec(connection, fmt::format("PRAGMA user_version = {}; COMMIT", version).c_str(), nullptr, nullptr,
                      nullptr) != SQLITE_OK)
         sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {};
+}
+
+void Checkpointer::leaveItToSQLite(const std::string& why) {
+    log::warning("The save's background sync {}; each commit syncs itself from now on", why);
+    m_state = State::OnItsOwn;
+    // Each commit now waits for its sync, and the commit that makes the log long copies it. What was committed before
+    // is synced by this checkpoint.
+    sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);
+    sqlite3_exec(m_writer, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/store/Database.h"
 
+#include "engine/platform/Log.h"
 #include "engine/store/Checkpointer.h"
 
 #include <fmt/core.h>
@@ -31,7 +32,7 @@ Store::Value valueAt(sqlite3_stmt* row, int column) {
     return textAt(row, column);
 }
 
-void bind(sqlite3_stmt* statement, int index, const Store::Value& value) {
+void bindValue(sqlite3_stmt* statement, int index, const Store::Value& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
     else
@@ -65,28 +66,23 @@ Database::Database(const std::string& file, Access access) {
         nextRow(report.get()) && textAt(report.get(), 0) != "ok")
         throw Error(textAt(report.get(), 0), true);
     // A commit is in the log when it returns, which a kill cannot undo; the log reaches the disk on another thread.
-    // A power cut may take the last commits then, but never leaves the file damaged.
-    if (writable)
-        execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
+    // A power cut may take the last commits then, but never leaves the file damaged. Where there can be no log, on a
+    // file system without shared memory, only a sync at each commit keeps the file whole.
+    bool logged = false;
+    if (writable) {
+        if (const Statement mode = prepare("PRAGMA journal_mode = WAL"); nextRow(mode.get()))
+            logged = textAt(mode.get(), 0) == "wal";
+        if (!logged)
+            log::debug("{} can have no write-ahead log: each commit waits for the disk", file);
+        execute(logged ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
+    }
     m_select = prepare("SELECT value FROM kv WHERE key = ?");
-    if (!writable)
-        return;
-    m_checkpointer = std::make_unique<Checkpointer>(file, address);
-    // Takes the place of SQLite's own checkpoints, which would be made here.
-    sqlite3_wal_hook(
-        connection,
-        [](void* checkpointer, sqlite3* /*connection*/, const char* /*database*/, int pages) {
-            static_cast<Checkpointer*>(checkpointer)->committed(pages);
-            return SQLITE_OK;
-        },
-        m_checkpointer.get());
+    if (logged)
+        m_checkpointer = std::make_unique<Checkpointer>(connection, address);
 }
 
-Database::~Database() {
-    if (m_checkpointer)
-        sqlite3_wal_hook(m_connection.get(), nullptr, nullptr);
-}
+Database::~Database() = default;
 
 int Database::check(int result) const {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE)
@@ -114,7 +110,7 @@ bool Database::nextRow(sqlite3_stmt* statement) {
 }
 
 std::optional<Store::Value> Database::read(const std::string& key) {
-    bind(m_select.get(), 1, key);
+    bindValue(m_select.get(), 1, key);
     std::optional<Store::Value> value;
     while (nextRow(m_select.get()))
         value = valueAt(m_select.get(), 0);
@@ -130,7 +126,7 @@ Store::Values Database::readAll() {
 }
 
 void Database::write(const Store::Values& values, bool replacing) {
-    const bool alone = !m_transaction.owns_lock();
+    const bool alone = !m_inTransaction;
     if (alone)
         begin();
     try {
@@ -138,8 +134,8 @@ void Database::write(const Store::Values& values, bool replacing) {
             execute("DELETE FROM kv");
         const Statement insert = prepare("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)");
         for (const auto& [key, value] : values) {
-            bind(insert.get(), 1, key);
-            bind(insert.get(), 2, value);
+            bindValue(insert.get(), 1, key);
+            bindValue(insert.get(), 2, value);
             nextRow(insert.get());
         }
     } catch (const Error&) {
@@ -152,13 +148,16 @@ void Database::write(const Store::Values& values, bool replacing) {
 }
 
 void Database::begin() {
-    m_transaction = std::unique_lock(m_checkpointer->writing());
+    // Without the log there is no checkpointer to keep out.
+    if (m_checkpointer)
+        m_transaction = m_checkpointer->write();
     try {
         execute("BEGIN IMMEDIATE");
     } catch (const Error&) {
-        m_transaction.unlock();
+        m_transaction = {};
         throw;
     }
+    m_inTransaction = true;
 }
 
 void Database::commit() {
@@ -168,14 +167,16 @@ void Database::commit() {
         rollback();
         throw;
     }
-    m_transaction.unlock();
+    m_inTransaction = false;
+    m_transaction = {};
 }
 
 void Database::rollback() {
-    if (!m_transaction.owns_lock())
+    if (!m_inTransaction)
         return; // a failed commit has rolled back already
     sqlite3_exec(m_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    m_transaction.unlock();
+    m_inTransaction = false;
+    m_transaction = {};
 }
 
 } // namespace engine

@@ -61,7 +61,8 @@ private:
     Statement m_select;
     /// Only while writable.
     std::unique_ptr<Checkpointer> m_checkpointer;
-    /// Held from `begin` to its end.
+    /// From `begin` to its end; the lock only where a checkpointer shares the file.
+    bool m_inTransaction = false;
     std::unique_lock<std::mutex> m_transaction;
 };
 

@@ -1,12 +1,20 @@
 #include "engine/platform/System.h"
+#include "engine/store/Checkpointer.h"
 #include "engine/store/Database.h"
 #include "tests/engine/Stage.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/Privileges.h"
 #include "tests/support/SaveFile.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fmt/core.h>
 
 #include <array>
 #include <chrono>
@@ -18,8 +26,12 @@ using namespace engine;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using testing_support::dropPrivileges;
+using testing_support::FileFaults;
 using testing_support::SaveFile;
+using File = FileFaults::File;
+using Thread = FileFaults::Thread;
 
 namespace {
 
@@ -32,6 +44,31 @@ protected:
 
     const std::string save = dataFile("save.db");
 };
+
+bool waitFor(const std::function<bool()>& done) {
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+}
+
+/// A value of several pages, which differs from the one before.
+std::string longValue(int number) {
+    return std::string(20000, static_cast<char>('a' + number % 26));
+}
+
+/// From here on, this process can start no thread, as if it had run out of them.
+bool forbidThreads() {
+    std::array filter{
+        sock_filter BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 2, 0),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 1, 0),
+        sock_filter BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        sock_filter BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+    };
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 /// No file can grow while this exists.
 class FullDisk {
@@ -91,6 +128,104 @@ TEST_F(Saving, TheLogIsCopiedIntoTheFileAndStartedOverWhenThePlayPauses) {
     const auto logSize = fs::file_size(save + "-wal");
     EXPECT_TRUE(playAndPause(1500));
     EXPECT_LE(fs::file_size(save + "-wal"), logSize);
+}
+
+TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
+    // As dotfile managers make it: SQLite keeps the log beside the file that the link leads to.
+    const std::string real = assets.path() + "/dotfiles/save.db";
+    fs::create_directory(fs::path(real).parent_path());
+    fs::create_symlink(real, dataFile("linked.db"));
+    for (const std::string& file : {dataFile("plain.db"), dataFile("linked.db")}) {
+        SCOPED_TRACE(file);
+        const FileFaults faults;
+        {
+            Store saved(file);
+            // Only a log that starts syncs its header at once.
+            const int logSyncs = faults.syncs(File::Log, Thread::This);
+            for (int gold = 1; gold <= 3; ++gold)
+                saved.setInt("gold", gold);
+            EXPECT_TRUE(waitFor([&] { return faults.syncs(File::Log, Thread::Other) > 0; }));
+            EXPECT_EQ(faults.syncs(File::Log, Thread::This), logSyncs);
+        }
+        EXPECT_EQ(Store(file).getInt("gold"), 3);
+    }
+    EXPECT_TRUE(fs::is_symlink(dataFile("linked.db")));
+    EXPECT_THAT(harness.warnings, IsEmpty());
+}
+
+TEST_F(Saving, AFailureOfTheBackgroundSyncIsSaidOnceAndEachCommitThenSyncsItself) {
+    for (const auto fault : {FileFaults::Fault::OpenElsewhere, FileFaults::Fault::FirstLogSyncElsewhere}) {
+        const std::string file = dataFile(fmt::format("fault{}.db", static_cast<int>(fault)));
+        SCOPED_TRACE(file);
+        const FileFaults faults(fault);
+        Store saved(file);
+        saved.setInt("gold", 1);
+        // What was committed before is synced once the failure is found.
+        ASSERT_TRUE(waitFor([&] { return faults.syncs(File::Main, Thread::Other) > 0; }));
+        EXPECT_TRUE(faults.failed());
+
+        const int logSyncs = faults.syncs(File::Log, Thread::This);
+        for (int gold = 2; gold <= 4; ++gold)
+            saved.setInt("gold", gold);
+        EXPECT_GE(faults.syncs(File::Log, Thread::This), logSyncs + 3);
+        // A commit that makes the log long copies it into the file.
+        const int fileSyncs = faults.syncs(File::Main, Thread::This);
+        for (int number = 0; number < 200; ++number)
+            saved.setString("long", longValue(number));
+        EXPECT_GT(faults.syncs(File::Main, Thread::This), fileSyncs);
+    }
+    EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr("background sync cannot open the file"),
+                                              HasSubstr("background sync cannot sync the log")));
+}
+
+TEST_F(Saving, AThreadThatCannotStartIsSaidAndEachCommitSyncsItself) {
+    const std::string file = dataFile("threadless.db");
+    const auto playWithoutThreads = [&] {
+        const FileFaults faults;
+        Store saved(file);
+        const int logSyncs = faults.syncs(File::Log, Thread::This);
+        if (!forbidThreads())
+            return false;
+        for (int gold = 1; gold <= 3; ++gold)
+            saved.setInt("gold", gold);
+        return faults.syncs(File::Log, Thread::This) >= logSyncs + 3 && harness.warnings.size() == 1 &&
+               harness.warnings[0].find("background sync cannot start") != std::string::npos;
+    };
+    if (fork() == 0)
+        _exit(playWithoutThreads() ? 0 : 1);
+    int status = -1;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Store(file).getInt("gold"), 3);
+}
+
+TEST_F(Saving, AFileThatCanHaveNoLogSyncsItsJournalFullyAtEachCommit) {
+    const std::string file = dataFile("nolog.db");
+    const FileFaults faults(FileFaults::Fault::NoSharedMemory);
+    Store saved(file);
+    const int journalSyncs = faults.syncs(File::Journal, Thread::This);
+    saved.setInt("gold", 1);
+    saved.setInt("gold", 2);
+    // A full sync syncs the journal again once its header is written, which a normal one leaves out.
+    EXPECT_EQ(faults.syncs(File::Journal, Thread::This) - journalSyncs, 4);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_EQ(Store(file).getInt("gold"), 2);
+}
+
+TEST_F(Saving, TheLogStaysShortWhenThePlayNeverPauses) {
+    constexpr std::uintmax_t Frame = 4096 + 24;
+    const std::string file = dataFile("busy.db");
+    const std::chrono::nanoseconds waited = Checkpointer::waitedHere();
+    Store saved(file);
+    // About six pages a commit, and the game never pauses for a second: fifteen thousand pages unbounded.
+    for (int number = 0; number < 2500; ++number) {
+        saved.setString("long", longValue(number));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(fs::file_size(file + "-wal"), 8000 * Frame);
+    EXPECT_EQ(saved.getString("long"), longValue(2499));
+    // Commits waited for those copies, and that is told.
+    EXPECT_GT(Checkpointer::waitedHere(), waited);
 }
 
 TEST_F(Saving, AValueThatIsNoIntReadsAsMissing) {
