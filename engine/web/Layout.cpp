@@ -199,6 +199,42 @@ void applyBrowserStyles(litehtml::element& element, const litehtml::document& do
         applyBrowserStyles(*element.get_child(i), document, painter);
 }
 
+/// A browser drops the spaces that start a line. litehtml drops them too, but only after opening a line for them, and
+/// where a space does not fit beside the floats it opens that line below them. A float that follows goes there as well:
+/// after a float as wide as its container, one that a negative margin pulls back beside it lands under it, off the
+/// page. Only spaces before a float go, since litehtml lets the others set the height of their line.
+void dropSpacesBeforeFloatsStartingALine(litehtml::element& element) {
+    auto* tag = dynamic_cast<litehtml::html_tag*>(&element);
+    if (!tag)
+        return;
+    const auto isSpace = [](const litehtml::element& child) { return child.is_white_space() && !child.is_break(); };
+    const auto outOfFlow = [](const litehtml::element& child) {
+        return !child.in_normal_flow() || child.get_element_position() == litehtml::element_position_fixed;
+    };
+    const bool holdsLines = element.get_display() != litehtml::display_inline;
+    bool lineStart = true;
+    // Rebuilt at once: removing the spaces one by one takes the square of their number.
+    const litehtml::elements_vector children = std::move(tag->children());
+    litehtml::elements_vector& kept = tag->children();
+    kept.clear();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const litehtml::element& child = *children[i];
+        if (isSpace(child) || outOfFlow(child))
+            continue;
+        const bool floats = child.get_float() != litehtml::float_none;
+        for (; run < i; ++run)
+            if (!(holdsLines && lineStart && floats && isSpace(*children[run])))
+                kept.push_back(children[run]);
+        kept.push_back(children[run++]);
+        if (!floats)
+            lineStart = !child.is_inline_box();
+    }
+    kept.insert(kept.end(), children.begin() + static_cast<std::ptrdiff_t>(run), children.end());
+    for (const auto& child : kept)
+        dropSpacesBeforeFloatsStartingALine(*child);
+}
+
 } // namespace
 
 Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
@@ -213,6 +249,7 @@ Page layOutPage(const Url& url, const Fetcher& fetcher, const Medium& medium) {
     const auto document = litehtml::document::createFromUTF8(text.c_str(), &painter, &context);
     applyLanguage(document);
     applyBrowserStyles(*document->root(), *document, painter);
+    dropSpacesBeforeFloatsStartingALine(*document->root());
 
     const int viewportWidth = static_cast<int>(medium.viewport.width);
     document->render(viewportWidth);

@@ -619,3 +619,66 @@ TEST_F(WebViewTest, MeasuresExAndChInTheElementsOwnFace) {
         EXPECT_NEAR(view->page().marks[0].box.width, width, 1) << style;
     }
 }
+
+TEST_F(WebViewTest, FlowsTextAroundFloatsOnEitherSide) {
+    showPage("<div style='float: left; width: 200px; height: 60px'>Left box</div>\n"
+             "<div style='float: right; width: 150px; height: 30px'>Right box</div>\n"
+             "<p style='margin: 0'>" +
+             repeated("word ", 300) + "</p>");
+    const web::Page& page = view->page();
+    ASSERT_NE(wordMark(page, "Left"), nullptr);
+    ASSERT_NE(wordMark(page, "Right"), nullptr);
+    EXPECT_EQ(wordMark(page, "Left")->box.x, 0);
+    EXPECT_EQ(wordMark(page, "Right")->box.x, 960 - 150);
+    // Where the lines beside both floats, those beside the left one only and those below them both start and end.
+    const struct {
+        float top;
+        float start;
+        float end;
+    } bands[] = {{0, 200, 810}, {30, 200, 960}, {60, 0, 960}};
+    float starts[3] = {960, 960, 960};
+    float ends[3] = {0, 0, 0};
+    for (const auto& mark : page.marks) {
+        if (mark.word.text != "word")
+            continue;
+        const int band = mark.box.y < bands[1].top ? 0 : mark.box.y < bands[2].top ? 1 : 2;
+        starts[band] = std::min(starts[band], mark.box.x);
+        ends[band] = std::max(ends[band], mark.box.right());
+    }
+    for (int band = 0; band < 3; ++band) {
+        EXPECT_EQ(starts[band], bands[band].start) << band;
+        EXPECT_LE(ends[band], bands[band].end) << band;
+        EXPECT_GT(ends[band], bands[band].end - 60) << band;
+    }
+
+    // A float is no line's start: the space beside it still parts two words.
+    showPage("<p>Before<span style='float: right'>One</span> <span style='float: right'>Two</span>after");
+    EXPECT_GE(wordMark(view->page(), "after")->box.x - wordMark(view->page(), "Before")->box.right(), 4);
+}
+
+TEST_F(WebViewTest, ShowsASidebarThatANegativeMarginPullsBesideAFloatAsWideAsThePage) {
+    // A documentation theme's two columns, with the spaces and line breaks of its markup between them.
+    const struct {
+        std::string sidebar;
+        std::string column;
+        float x;
+    } cases[] = {
+        {"float: left; margin-left: -100%", "margin-left: 230px", 0},
+        {"float: right; margin-left: -100%", "margin-right: 230px", 960 - 230},
+    };
+    for (const auto& [sidebar, column, x] : cases) {
+        showPage(
+            fmt::format("<div>\n  <div style='float: left; width: 100%'>\n"
+                        "    <div style='{}'><p style='margin: 0'>Body text</p></div>\n  </div>\n  <!-- sidebar -->\n"
+                        "  <div style='{}; width: 230px'>\n    <h3 style='margin: 0'>Contents</h3>\n  </div>\n"
+                        "  <div style='clear: both'></div>\n</div>\n<p>After",
+                        column, sidebar));
+        const web::Page& page = view->page();
+        const web::Mark* contents = wordMark(page, "Contents");
+        ASSERT_NE(contents, nullptr) << sidebar;
+        EXPECT_EQ(contents->box.x, x) << sidebar;
+        EXPECT_EQ(contents->box.y, wordMark(page, "Body")->box.y) << sidebar;
+        EXPECT_EQ(wordMark(page, "Body")->box.x, x == 0 ? 230 : 0) << sidebar;
+        EXPECT_GT(wordMark(page, "After")->box.y, contents->box.bottom()) << sidebar;
+    }
+}
