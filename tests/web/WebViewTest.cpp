@@ -223,6 +223,16 @@ TEST_F(WebViewTest, OutlivesPagesThatCrashHangOrExhaustTheLayout) {
     EXPECT_EQ(pageText(*view), "Fine");
 }
 
+TEST_F(WebViewTest, ShowsAPageWhoseLengthsWouldOverflow) {
+    for (const char* style : {"height: 2000000000px; border: 2000000000px solid; padding: 2000000000px",
+                              "height: 1e30px; border-top: 1e999em solid; padding-bottom: 3e38pt",
+                              "height: 100px; padding: 2000000000in 0 2000000000in"}) {
+        showPage(fmt::format("<div style='box-sizing: border-box; {}'>Inside</div><p>After", style));
+        EXPECT_FALSE(showsText("sorry")) << style;
+        EXPECT_GT(view->page().size.height, 0) << style;
+    }
+}
+
 TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
     redPng(30);
     showPage(fmt::format("<a href='{0}/popup/andwhatsnew.html'>Asset</a><a href='file://{1}'>File</a>"
