@@ -14,7 +14,8 @@
 namespace engine::web {
 namespace {
 
-constexpr std::size_t MaxPageBytes = 256 * 1024;
+/// Long manuals come in one page, and take about a second for each half MiB to lay out.
+constexpr std::size_t MaxPageBytes = 4 << 20;
 /// Anything further right is cut off, so that scaling to fit leaves the rest readable.
 constexpr int MaxPageWidth = 4096;
 /// In pixels, about where browsers stop.

@@ -173,7 +173,7 @@ TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
 
 TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     std::ofstream(dataFile("secret.html")) << "Secret";
-    serve("/huge", std::string(300000, 'a'));
+    serve("/huge", std::string(5 << 20, 'a'));
     serve("/binary", redPng(4));
     serve("/archive", "text", "application/zip");
     serveRaw("/babble", "this is not HTTP");
@@ -221,6 +221,12 @@ TEST_F(WebViewTest, OutlivesPagesThatCrashHangOrExhaustTheLayout) {
     }
     showPage("Fine");
     EXPECT_EQ(pageText(*view), "Fine");
+}
+
+TEST_F(WebViewTest, ShowsALongManualToItsEnd) {
+    // Over half a MiB and 120,000 words, as long manuals are.
+    showPage(repeated("<p>Each of these words is one more mark.", 15000) + "<p>End");
+    EXPECT_THAT(pageText(*view), testing::EndsWith("End"));
 }
 
 TEST_F(WebViewTest, ShowsAPageWhoseLengthsWouldOverflow) {
