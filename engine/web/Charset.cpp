@@ -21,6 +21,7 @@ constexpr std::string_view Utf16LittleEndian = "UTF-16LE";
 constexpr std::string_view Utf16BigEndian = "UTF-16BE";
 constexpr std::string_view Windows1252 = "WINDOWS-1252";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+constexpr std::string_view AsciiSample = "<meta charset=";
 
 struct Alias {
     std::string_view label;
@@ -104,8 +105,7 @@ std::optional<std::string> charsetParameter(std::string_view mediaType) {
     return charsetFor(trimmed(value.substr(0, value.find(';')), Unquoted));
 }
 
-/// The first meta tag that names a set that can be read. The bytes of a page read this far are ASCII, so a page that
-/// calls itself UTF-16 here is not.
+/// The first meta tag that names a set that can be read.
 std::optional<std::string> metaCharset(std::string_view start) {
     for (auto tag = findTag(start, "meta"); tag; tag = findTag(start, "meta", tag->end)) {
         const auto& attributes = tag->attributes;
@@ -118,7 +118,7 @@ std::optional<std::string> metaCharset(std::string_view start) {
                  content != attributes.end())
             charset = charsetParameter(content->second);
         if (charset)
-            return isUtf16(*charset) ? std::string(Utf8) : *charset;
+            return charset;
     }
     return std::nullopt;
 }
@@ -251,8 +251,13 @@ std::string pageTextInUtf8(std::string_view body, std::string_view mediaType) {
         if (body.starts_with(mark))
             return converted(body.substr(mark.size()), std::string(charset));
     std::optional<std::string> charset = charsetParameter(mediaType);
-    if (!charset)
+    if (!charset) {
         charset = metaCharset(body.substr(0, MetaSearchBytes));
+        // The page was read as ASCII as far as its meta tag, so a set that reads ASCII otherwise, such as UTF-16, is
+        // not the page's.
+        if (charset && converted(AsciiSample, *charset) != AsciiSample)
+            charset = std::string(Utf8);
+    }
     return converted(body, charset.value_or(std::string(Utf8)));
 }
 

@@ -330,6 +330,7 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
         {"text/html", "\xFF\xFE" + utf16(u"<p>a\xD83D b\xDC00", false) + "c", "a\uFFFDb\uFFFD\uFFFD"},
         // A page that can be read as far as its meta tag is no UTF-16.
         {"text/html", "<meta charset=utf-16><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<meta charset=utf-32><p>Caf\xC3\xA9", "Café"},
         // Past U+10FFFF, five and six bytes long, overlong, a surrogate, and cut short.
         {"text/html",
          "<p>a\xF4\x90\x80\x80"
