@@ -26,18 +26,10 @@ bool isWorthAThread(const Texture& texture) {
 
 void TextureUploads::prepare(const Canvas& canvas) {
     // What a frame lets go of is free by the next: the buffers of a screen's worth of decoding, and the renderer's own
-    // copies of the textures that went, which for many small ones such as a page of words take more than their pixels.
-    const std::size_t texturesReleased = std::exchange(m_texturesReleased, 0);
-    const std::size_t pixelsReleased = std::exchange(m_pixelsReleased, 0);
-    if (std::exchange(m_pixelsUploaded, 0) > ScreenfulOfPixels || texturesReleased >= ManyTextures ||
-        pixelsReleased > ScreenfulOfPixels / 4)
+    // copies of many textures that went at once, such as a page of words, which take more there than their pixels.
+    if (std::exchange(m_pixelsUploaded, 0) > ScreenfulOfPixels || std::exchange(m_texturesReleased, 0) >= ManyTextures)
         releaseSpareMemory();
-    m_texturesReleased = std::erase_if(m_entries, [this](const auto& entry) {
-        const bool gone = entry.second.texture.expired();
-        if (gone)
-            m_pixelsReleased += static_cast<std::size_t>(entry.second.upload.kept.w) * entry.second.upload.kept.h;
-        return gone;
-    });
+    m_texturesReleased = std::erase_if(m_entries, [](const auto& entry) { return entry.second.texture.expired(); });
 
     for (const Quad& quad : canvas.quads) {
         if (!quad.texture || m_entries.contains(quad.texture.get()))

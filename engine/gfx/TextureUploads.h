@@ -41,7 +41,6 @@ private:
     std::size_t m_pixelsUploaded = 0;
     /// By the last frame.
     std::size_t m_texturesReleased = 0;
-    std::size_t m_pixelsReleased = 0;
 };
 
 } // namespace engine
