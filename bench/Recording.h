@@ -34,15 +34,20 @@ inline void clearPeak() {
         throw std::runtime_error("cannot clear the peak of memory");
 }
 
-/// The most memory that this process has held since it started, or since `clearPeak`.
-inline double peakMegabytes() {
+/// One of the figures of memory that the system keeps for this process, such as "VmRSS:".
+inline double statusMegabytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string word;
-    while (status >> word && word != "VmHWM:") {
+    while (status >> word && word != field) {
     }
     double kilobytes = 0;
     status >> kilobytes;
     return kilobytes / 1024;
+}
+
+/// The most memory that this process has held since it started, or since `clearPeak`.
+inline double peakMegabytes() {
+    return statusMegabytes("VmHWM:");
 }
 
 } // namespace bench

@@ -7,6 +7,8 @@
 #include "bench/SaveClock.h"
 #include "rules/StageData.h"
 #include "tests/support/PlayerBot.h"
+#include "tests/support/WebServer.h"
+#include "ui/WebviewManager.h"
 
 #include <fmt/core.h>
 
@@ -31,6 +33,9 @@ constexpr double FrameLimit = 16.7;
 // Without a leak the later stages' peak lies 2.5 to 5.9 % above that of stages 2 to 5, since they show more and larger
 // pictures; a leak of 40 KB a result, 8.5 MB in all, gives 10.6 %.
 constexpr double GrowthLimit = 8.0;
+constexpr int NewsPages = 20;
+/// In MB. Closed pages of growing length left 0.4 to 0.5 behind, and 7.7 to 10.4 while the heap kept what they freed.
+constexpr double NewsPagesGrowthLimit = 3.0;
 
 class Stopwatch {
 public:
@@ -233,6 +238,69 @@ double playCampaignUndrawn() {
     return watch.milliseconds() / 1000;
 }
 
+/// A long page of words that no other page has, as a manual's.
+std::string newsPage(int number) {
+    constexpr std::array Words{"manual", "option", "reference", "release", "section", "example", "function", "value"};
+    std::string page = fmt::format("<h1>Notes {}</h1>", number);
+    for (int paragraph = 0; paragraph < 100 + number * 40; ++paragraph) {
+        page += "<p>";
+        for (int word = 0; word < 40; ++word)
+            page += fmt::format("{}{} ", Words.at(static_cast<std::size_t>(word) % Words.size()), number * 1000 + word);
+    }
+    return page;
+}
+
+engine::WebView* webViewIn(engine::Node& node) {
+    if (auto* view = dynamic_cast<engine::WebView*>(&node))
+        return view;
+    for (const auto& child : node.children())
+        if (auto* view = webViewIn(*child))
+            return view;
+    return nullptr;
+}
+
+/// The resident memory once the first news page has been closed, and once the last has, in MB.
+std::pair<double, double> openAndCloseNewsPages() {
+    using namespace std::chrono_literals;
+    WebServer server;
+    WindowedGame game;
+    auto& news = *velmora::WebviewManager::get_instance();
+    news.setNewsServer(server.url());
+    game.open(ScreenId::Title);
+    engine::WebView* view = webViewIn(*game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    const auto stepDrawn = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            game.step();
+            game.present();
+        }
+    };
+
+    double afterFirst = 0;
+    for (int page = 0; page < NewsPages; ++page) {
+        server.serve("/popup/andwhatsnew.html", newsPage(page));
+        news.openWebview();
+        while (view->loading()) {
+            stepDrawn(1);
+            std::this_thread::sleep_for(1ms);
+        }
+        if (view->page().marks.empty())
+            throw std::runtime_error("a news page did not show");
+        // Down a few screens, as a reader would.
+        for (int screen = 0; screen < 4; ++screen) {
+            game.wheel({640, 360}, -6);
+            stepDrawn(10);
+        }
+        news.CloseWebview();
+        stepDrawn(10);
+        if (page == 0)
+            afterFirst = statusMegabytes("VmRSS:");
+    }
+    news.setNewsServer({});
+    return {afterFirst, statusMegabytes("VmRSS:")};
+}
+
 /// The medians for the game and for the floor, started in turns.
 std::pair<double, double> timeFirstFrames() {
     const auto timeOne = [](const std::string& command) {
@@ -320,6 +388,8 @@ bool measure() {
     const double undrawn = playCampaignUndrawn();
     const double background = loadInBackground();
 
+    const auto [newsAfterFirst, newsAfterLast] = openAndCloseNewsPages();
+
     const std::vector<Frame> busyDuel = playDuel(Disk::Busy);
     const Campaign busyCampaign = playCampaignDrawn(Disk::Busy);
     const auto count = [&](auto condition) { return static_cast<int>(std::ranges::count_if(busyDuel, condition)); };
@@ -336,6 +406,8 @@ bool measure() {
               GrowthLimit);
     table.row("The bot's whole campaign, undrawn, s", undrawn, 30.0);
     table.row("Processor use in the background, % of a core", background, 1.0);
+    table.row(fmt::format("Resident memory after {} news pages, growth since the first, MB", NewsPages),
+              newsAfterLast - newsAfterFirst, NewsPagesGrowthLimit);
     table.figure("Syncs on the main thread in one duel",
                  std::transform_reduce(duel.begin(), duel.end(), 0, std::plus(),
                                        [](const Frame& frame) { return frame.save.syncs; }));

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t ScreenfulOfPixels = 800'000;
+constexpr std::size_t ManyTextures = 64;
 
 TexturePixels decode(const std::function<TexturePixels()>& pixels, TextureUploads::Upload& upload) {
     TexturePixels decoded = pixels();
@@ -25,10 +26,11 @@ bool isWorthAThread(const Texture& texture) {
 } // namespace
 
 void TextureUploads::prepare(const Canvas& canvas) {
-    // The buffers of a screen's worth of decoding are free by the next frame.
-    if (std::exchange(m_pixelsUploaded, 0) > ScreenfulOfPixels)
+    // What a frame lets go of is free by the next: the buffers of a screen's worth of decoding, and the renderer's own
+    // copies of many textures that went at once, such as a page of words, which take more there than their pixels.
+    if (std::exchange(m_pixelsUploaded, 0) > ScreenfulOfPixels || std::exchange(m_texturesReleased, 0) >= ManyTextures)
         releaseSpareMemory();
-    std::erase_if(m_entries, [](const auto& entry) { return entry.second.texture.expired(); });
+    m_texturesReleased = std::erase_if(m_entries, [](const auto& entry) { return entry.second.texture.expired(); });
 
     for (const Quad& quad : canvas.quads) {
         if (!quad.texture || m_entries.contains(quad.texture.get()))

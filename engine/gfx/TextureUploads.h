@@ -39,6 +39,8 @@ private:
     std::unordered_map<const Texture*, Entry> m_entries;
     /// Since the last frame was prepared.
     std::size_t m_pixelsUploaded = 0;
+    /// By the last frame.
+    std::size_t m_texturesReleased = 0;
 };
 
 } // namespace engine

@@ -12,13 +12,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace engine::web {
 namespace {
 
-constexpr std::size_t MaxPageBytes = 256 * 1024;
+/// Long manuals come in one page, and take about a second for each half MiB to lay out.
+constexpr std::size_t MaxPageBytes = 4 << 20;
 /// Anything further right is cut off, so that scaling to fit leaves the rest readable.
 constexpr int MaxPageWidth = 4096;
+/// In pixels, about where browsers stop.
+constexpr int MaxLength = 1 << 25;
+constexpr float UnitSample = 100;
 
 /// litehtml brings no styles of its own.
 constexpr const char* DefaultStyles = R"(
@@ -75,18 +80,27 @@ void applyLanguage(const litehtml::document::ptr& document) {
     document->lang_changed();
 }
 
+/// Worked out in floats: litehtml's own sums of hostile lengths can be anywhere in an int.
+Box paddingBox(const litehtml::element& element) {
+    const Box box = toBox(element.get_placement());
+    const litehtml::margins paddings = element.get_paddings();
+    const auto left = static_cast<float>(paddings.left);
+    const auto top = static_cast<float>(paddings.top);
+    return {box.x - left, box.y - top, box.width + left + static_cast<float>(paddings.right),
+            box.height + top + static_cast<float>(paddings.bottom)};
+}
+
 /// An inline link has no box of its own, so everything inside a link counts as that link.
 void collectPlaces(const litehtml::element& element, std::optional<Url> link, const Url& base, Page& page) {
     if (element.get_display() == litehtml::display_none)
         return;
-    litehtml::position place = element.get_placement();
-    place += element.get_paddings();
+    const Box place = paddingBox(element);
     if (const char* id = element.get_attr("id"))
-        page.anchors.push_back({toBox(place), id});
+        page.anchors.push_back({place, id});
     if (const char* href = element.get_attr("href"))
         link = base.resolve(href);
     if (link && element.get_display() != litehtml::display_inline)
-        page.links.push_back({toBox(place), link->resource() + '#' + link->fragment()});
+        page.links.push_back({place, link->resource() + '#' + link->fragment()});
     for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
         collectPlaces(*element.get_child(i), link, base, page);
 }
@@ -104,13 +118,22 @@ constexpr Side Right{"border-right-color", "border-right-style", "border-right-w
 constexpr Side Top{"border-top-color", "border-top-style", "border-top-width", "padding-top"};
 constexpr Side Bottom{"border-bottom-color", "border-bottom-style", "border-bottom-width", "padding-bottom"};
 
-/// A length in pixels; nothing for a share or for what is not a length.
+/// A length in pixels, held within what a browser lays out, so that a few of them add up without overflow; nothing for
+/// a share or for what is not a length.
 std::optional<int> pixels(const litehtml::document& document, const char* length, int fontSize) {
     if (!length || !(std::isdigit(static_cast<unsigned char>(*length)) || *length == '.'))
         return std::nullopt;
-    bool share = false;
-    const int value = document.cvt_units(length, fontSize, &share);
-    return share ? std::nullopt : std::optional(value);
+    litehtml::css_length value;
+    value.fromString(length);
+    if (value.is_predefined() || value.units() == litehtml::css_units_percentage)
+        return std::nullopt;
+    // litehtml converts to whole pixels in an int, so it is only asked how long some of the unit is.
+    litehtml::css_length sample;
+    sample.set_value(UnitSample, value.units());
+    const double result = value.val() * (document.cvt_units(sample, fontSize) / static_cast<double>(UnitSample));
+    if (std::isnan(result))
+        return std::nullopt;
+    return static_cast<int>(std::clamp(result, -double{MaxLength}, double{MaxLength}));
 }
 
 /// The value of the custom property in "var(--name)" or "var(--name, fallback)" as this element has it.

@@ -5,6 +5,9 @@
 
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace engine::web {
 
 Box toBox(const litehtml::position& position);
@@ -40,7 +43,10 @@ public:
     void get_client_rect(litehtml::position& client) const override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(std::string& language, std::string& /*culture*/) const override { language = m_medium.language; }
-    int pt_to_px(int points) const override { return points * 4 / 3; }
+    /// A point count from hostile CSS can be any int.
+    int pt_to_px(int points) const override {
+        return static_cast<int>(std::clamp<long long>(points * 4LL / 3, INT_MIN, INT_MAX));
+    }
     int get_default_font_size() const override { return 16; }
     const char* get_default_font_name() const override { return "sans-serif"; }
 

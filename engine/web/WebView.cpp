@@ -1,6 +1,7 @@
 #include "engine/web/WebView.h"
 
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/ImageMemory.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/System.h"
 #include "engine/ui/TextLabel.h"
@@ -43,10 +44,14 @@ void WebView::loadUrl(const std::string& url) {
 
 void WebView::reload() {
     m_load.reset();
+    const bool hadPage = m_page.size.width > 0;
     m_page = {};
     m_images.clear();
     m_words.clear();
     m_stale = true;
+    // A long page's marks lie in pages of the heap that the allocator would keep.
+    if (hadPage)
+        releaseSpareMemory();
 }
 
 bool WebView::showing() const {

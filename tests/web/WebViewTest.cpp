@@ -32,6 +32,18 @@ std::string block(const std::string& color, int height, int width = 960) {
     return fmt::format("<div style='background: {}; height: {}px; width: {}px'></div>", color, height, width);
 }
 
+/// The text in UTF-16, in the byte order given.
+std::string utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8U);
+        const char low = static_cast<char>(unit & 0xFFU);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 /// A picture of one colour, which compresses to little however large it is.
 std::string plainPng(int width, int height, std::uint32_t color) {
     std::string file;
@@ -165,7 +177,7 @@ TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
 
 TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     std::ofstream(dataFile("secret.html")) << "Secret";
-    serve("/huge", std::string(300000, 'a'));
+    serve("/huge", std::string(5 << 20, 'a'));
     serve("/binary", redPng(4));
     serve("/archive", "text", "application/zip");
     serveRaw("/babble", "this is not HTTP");
@@ -213,6 +225,22 @@ TEST_F(WebViewTest, OutlivesPagesThatCrashHangOrExhaustTheLayout) {
     }
     showPage("Fine");
     EXPECT_EQ(pageText(*view), "Fine");
+}
+
+TEST_F(WebViewTest, ShowsALongManualToItsEnd) {
+    // Over half a MiB and 120,000 words, as long manuals are.
+    showPage(repeated("<p>Each of these words is one more mark.", 15000) + "<p>End");
+    EXPECT_THAT(pageText(*view), testing::EndsWith("End"));
+}
+
+TEST_F(WebViewTest, ShowsAPageWhoseLengthsWouldOverflow) {
+    for (const char* style : {"height: 2000000000px; border: 2000000000px solid; padding: 2000000000px",
+                              "height: 1e30px; border-top: 1e999em solid; padding-bottom: 3e38pt",
+                              "height: 100px; padding: 2000000000in 0 2000000000in"}) {
+        showPage(fmt::format("<div style='box-sizing: border-box; {}'>Inside</div><p>After", style));
+        EXPECT_FALSE(showsText("sorry")) << style;
+        EXPECT_GT(view->page().size.height, 0) << style;
+    }
 }
 
 TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
@@ -316,6 +344,28 @@ TEST_F(WebViewTest, ReadsTheCharacterSetThatTheServerOrThePageNames) {
         {"text/html", "<p>Bad \x80\xFF\xC3 bytes<p>and what follows", "Bad\uFFFD\uFFFD\uFFFDbytesandwhatfollows"},
         {"text/html; charset=no-such-set", "<p>Caf\xC3\xA9", "Café"},
         {"text/html; charset=\"\"", "<p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<meta charset=no-such-set><meta charset=windows-1252>" + latin, "Cafécrème"},
+        // A byte order mark beats the server and the page.
+        {"text/html; charset=windows-1252", "\xEF\xBB\xBF<meta charset=windows-1252><p>Caf\xC3\xA9", "Café"},
+        {"text/html; charset=utf-8", "\xFF\xFE" + utf16(u"<p>Caf\xE9 \x6F22", false), "Café漢"},
+        {"text/html; charset=windows-1252", "\xFE\xFF" + utf16(u"<meta charset=windows-1252><p>Caf\xE9 \x6F22", true),
+         "Café漢"},
+        {"text/html", "\xFF\xFE" + utf16(u"<p>a\xD83D b\xDC00", false) + "c", "a\uFFFDb\uFFFD\uFFFD"},
+        // A page that can be read as far as its meta tag is no UTF-16.
+        {"text/html", "<meta charset=utf-16><p>Caf\xC3\xA9", "Café"},
+        {"text/html", "<meta charset=utf-32><p>Caf\xC3\xA9", "Café"},
+        // Past U+10FFFF, five and six bytes long, overlong, a surrogate, and cut short.
+        {"text/html",
+         "<p>a\xF4\x90\x80\x80"
+         "b\xF8\x88\x80\x80\x80"
+         "c\xFC\x84\x80\x80\x80\x80"
+         "d\xC0\xAF"
+         "e\xE0\x80\xAF"
+         "f\xED\xA0\x80"
+         "g\xE2\x82"
+         "h\xF0\x9F\x98",
+         "a" + repeated("\uFFFD", 4) + "b" + repeated("\uFFFD", 5) + "c" + repeated("\uFFFD", 6) + "d" +
+             repeated("\uFFFD", 2) + "e" + repeated("\uFFFD", 3) + "f" + repeated("\uFFFD", 3) + "g\uFFFDh\uFFFD"},
     };
     for (const auto& [type, body, text] : cases) {
         serve("/page", body, type);
