@@ -211,15 +211,41 @@ std::string browserStyles(litehtml::element& element, const litehtml::document& 
     return styles;
 }
 
-void applyBrowserStyles(litehtml::element& element, const litehtml::document& document, const PagePainter& painter) {
-    // Lengths in the face's units first, since the browser styles read lengths.
-    for (const auto& styles : {lengthsInFaceUnits(element, painter), browserStyles(element, document)})
-        if (!styles.empty()) {
+/// Nor does it read a face's properties through a custom property, which took the bold, italic or monospace away: it
+/// leaves the reference, or puts in the property's value without adapting it as the style sheets were. One that is not
+/// set leaves the property unset, which for these is what the parent has.
+std::string facesThroughCustomProperties(const litehtml::element& element) {
+    std::string styles;
+    for (const char* name : {"font-family", "font-weight", "font-style"}) {
+        const char* value = element.get_style_property(name, false, nullptr);
+        if (!value)
+            continue;
+        const std::string given = trimmed(value);
+        const std::string resolved =
+            given.starts_with("var(") ? customProperty(element, given).value_or("inherit") : given;
+        const std::string declaration = adaptedDeclarations(fmt::format("{}: {}", name, resolved));
+        if (declaration != fmt::format("{}: {}", name, given))
+            styles += declaration + " !important;";
+    }
+    return styles;
+}
+
+/// `restyle`: an ancestor's face has changed, which this element may inherit.
+void applyBrowserStyles(litehtml::element& element, const litehtml::document& document, const PagePainter& painter,
+                        bool restyle = false) {
+    const auto apply = [&](const std::string& styles, bool anyway) {
+        if (!styles.empty())
             element.add_style(styles, "");
+        if (!styles.empty() || anyway)
             element.parse_styles(true);
-        }
+    };
+    // The face first, since lengths in its units read it, and lengths before the browser styles, which read them.
+    const std::string faces = facesThroughCustomProperties(element);
+    apply(faces, restyle);
+    apply(lengthsInFaceUnits(element, painter), false);
+    apply(browserStyles(element, document), false);
     for (int i = 0; i < static_cast<int>(element.get_children_count()); ++i)
-        applyBrowserStyles(*element.get_child(i), document, painter);
+        applyBrowserStyles(*element.get_child(i), document, painter, restyle || !faces.empty());
 }
 
 /// A browser drops the spaces that start a line. litehtml drops them too, but only after opening a line for them, and

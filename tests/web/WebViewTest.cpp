@@ -617,7 +617,10 @@ TEST_F(WebViewTest, ReadsColoursInStyleSheetsShorthandsAndCustomProperties) {
 TEST_F(WebViewTest, DrawsBoldItalicAndMonospaceTextInFacesOfTheirOwn) {
     showPage(
         "<style>.heavy { font-weight: 700 } .oblique { font-style: oblique } "
-        ".family { font-family: 'No Such Face', monospace }</style>"
+        ".family { font-family: 'No Such Face', monospace } :root { --heavy: 700; --mono: monospace } "
+        ".vheavy { font-weight: var(--heavy) } .vmono { font-family: var(--mono) } .unset { font-weight: var(--no) }"
+        "</style><p><span class=vheavy>Through <span>Inside</span></span> <span class=vmono>Mono</span> "
+        "<b><span class=unset>Kept</span></b>"
         "<p>Plain 한글 <b>Bold</b> <strong>Strong</strong> <span class=heavy>Heavy</span> <i>Italic</i> <em>Em</em> "
         "<span class=oblique>Oblique</span> <i>기울임</i> <b><i>Both</i></b> <code>Code</code> "
         "<span class=family>Family</span> <kbd><b>Key</b></kbd><h2>Heading</h2>"
@@ -627,14 +630,27 @@ TEST_F(WebViewTest, DrawsBoldItalicAndMonospaceTextInFacesOfTheirOwn) {
         std::string face;
         bool slanted = false;
     } cases[] = {
-        {"Plain", "fonts/NanumBarunGothic.ttf"},        {"한글", "fonts/NanumBarunGothic.ttf"},
-        {"Bold", "fonts/08SeoulNamsanEB.ttf"},          {"Strong", "fonts/08SeoulNamsanEB.ttf"},
-        {"Heavy", "fonts/08SeoulNamsanEB.ttf"},         {"Heading", "fonts/08SeoulNamsanEB.ttf"},
-        {"Header", "fonts/08SeoulNamsanEB.ttf"},        {"Italic", "fonts/DejaVuSans-Oblique.ttf"},
-        {"Em", "fonts/DejaVuSans-Oblique.ttf"},         {"Oblique", "fonts/DejaVuSans-Oblique.ttf"},
-        {"기울임", "fonts/NanumBarunGothic.ttf", true}, {"Both", "fonts/DejaVuSans-BoldOblique.ttf"},
-        {"Code", "fonts/DejaVuSansMono.ttf"},           {"Family", "fonts/DejaVuSansMono.ttf"},
-        {"Key", "fonts/DejaVuSansMono-Bold.ttf"},       {"iiii", "fonts/DejaVuSansMono.ttf"},
+        {"Plain", "fonts/NanumBarunGothic.ttf"},
+        {"한글", "fonts/NanumBarunGothic.ttf"},
+        {"Bold", "fonts/08SeoulNamsanEB.ttf"},
+        {"Strong", "fonts/08SeoulNamsanEB.ttf"},
+        {"Heavy", "fonts/08SeoulNamsanEB.ttf"},
+        {"Heading", "fonts/08SeoulNamsanEB.ttf"},
+        {"Header", "fonts/08SeoulNamsanEB.ttf"},
+        {"Italic", "fonts/DejaVuSans-Oblique.ttf"},
+        {"Em", "fonts/DejaVuSans-Oblique.ttf"},
+        {"Oblique", "fonts/DejaVuSans-Oblique.ttf"},
+        {"기울임", "fonts/NanumBarunGothic.ttf", true},
+        {"Both", "fonts/DejaVuSans-BoldOblique.ttf"},
+        {"Code", "fonts/DejaVuSansMono.ttf"},
+        {"Family", "fonts/DejaVuSansMono.ttf"},
+        {"Key", "fonts/DejaVuSansMono-Bold.ttf"},
+        {"iiii", "fonts/DejaVuSansMono.ttf"},
+        // Through custom properties, and inherited from a face that one gave.
+        {"Through", "fonts/08SeoulNamsanEB.ttf"},
+        {"Inside", "fonts/08SeoulNamsanEB.ttf"},
+        {"Mono", "fonts/DejaVuSansMono.ttf"},
+        {"Kept", "fonts/08SeoulNamsanEB.ttf"},
     };
     std::map<std::string, const web::Mark*> words;
     for (const auto& mark : view->page().marks)
