@@ -620,7 +620,7 @@ TEST_F(WebViewTest, DrawsBoldItalicAndMonospaceTextInFacesOfTheirOwn) {
         ".family { font-family: 'No Such Face', monospace } :root { --heavy: 700; --mono: monospace } "
         ".vheavy { font-weight: var(--heavy) } .vmono { font-family: var(--mono) } .unset { font-weight: var(--no) }"
         "</style><p><span class=vheavy>Through <span>Inside</span></span> <span class=vmono>Mono</span> "
-        "<b><span class=unset>Kept</span></b>"
+        "<b><span class=unset>Kept</span></b> <a class=vheavy href=x>Linked</a>"
         "<p>Plain 한글 <b>Bold</b> <strong>Strong</strong> <span class=heavy>Heavy</span> <i>Italic</i> <em>Em</em> "
         "<span class=oblique>Oblique</span> <i>기울임</i> <b><i>Both</i></b> <code>Code</code> "
         "<span class=family>Family</span> <kbd><b>Key</b></kbd><h2>Heading</h2>"
@@ -651,6 +651,7 @@ TEST_F(WebViewTest, DrawsBoldItalicAndMonospaceTextInFacesOfTheirOwn) {
         {"Inside", "fonts/08SeoulNamsanEB.ttf"},
         {"Mono", "fonts/DejaVuSansMono.ttf"},
         {"Kept", "fonts/08SeoulNamsanEB.ttf"},
+        {"Linked", "fonts/08SeoulNamsanEB.ttf"},
     };
     std::map<std::string, const web::Mark*> words;
     for (const auto& mark : view->page().marks)
