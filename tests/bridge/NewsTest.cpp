@@ -7,7 +7,10 @@
 #include "tests/support/WebServer.h"
 #include "ui/WebviewManager.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace {
 
@@ -159,6 +162,66 @@ TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
     run(1);
     EXPECT_EQ(read(), "News");
     EXPECT_EQ(server.requests().size(), 3U);
+}
+
+Ref<engine::WebView> viewIn(const Ref<engine::Node>& node) {
+    if (auto view = std::dynamic_pointer_cast<engine::WebView>(node))
+        return view;
+    for (const auto& child : node->children())
+        if (auto view = viewIn(child))
+            return view;
+    return nullptr;
+}
+
+/// A quarter of each side, each pixel the mean of sixteen: what the screen shows, not how its edges are rasterised.
+engine::Bitmap reduced(const engine::Bitmap& frame) {
+    engine::Bitmap small(frame.width / 4, frame.height / 4);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            std::array<unsigned, 4> sums{};
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx)
+                    for (unsigned channel = 0; channel < 4; ++channel)
+                        sums[channel] += (frame.at(4 * x + dx, 4 * y + dy) >> (8 * channel)) & 0xFFU;
+            std::uint32_t mean = 0;
+            for (unsigned channel = 0; channel < 4; ++channel)
+                mean |= (sums[channel] / 16) << (8 * channel);
+            small.at(x, y) = mean;
+        }
+    return small;
+}
+
+TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
+    // Taken from the build before the baker trimmed pictures. A picture drawn stretched or cut changes thousands of
+    // these pixels; a change of a font's hinting, a few.
+    for (const int height : {720, 960}) {
+        Game game({.window = {1280, static_cast<float>(height)}});
+        game.launch();
+        game.run(6);
+        game.open(ScreenId::Title);
+        game.run(1);
+        game.tap("1main/b_moregame.png");
+        game.run(1);
+        const auto view = viewIn(game.runner().scene());
+        ASSERT_NE(view, nullptr);
+        finishLoading(game, *view);
+        game.run(0.5F);
+        const engine::Bitmap shown = reduced(game.frame());
+        const engine::Bitmap before = engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height));
+        ASSERT_EQ(shown.width, before.width) << height;
+        ASSERT_EQ(shown.height, before.height) << height;
+        const auto differs = [](std::uint32_t one, std::uint32_t other) {
+            for (unsigned channel = 0; channel < 4; ++channel)
+                if (std::abs(static_cast<int>((one >> (8 * channel)) & 0xFFU) -
+                             static_cast<int>((other >> (8 * channel)) & 0xFFU)) > 16)
+                    return true;
+            return false;
+        };
+        long changed = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            changed += differs(shown.pixels[i], before.pixels[i]) ? 1 : 0;
+        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 200)) << height;
+    }
 }
 
 } // namespace
