@@ -124,7 +124,9 @@ void GameScene::endCampaignMatch(BattleResult result) {
         const Store::Transaction together(store());
         recordStageWin();
     }
-    DataManager::get_instance()->setStageResult(result);
+    // A win was stored with what it pays.
+    if (result != RESULT_WIN)
+        DataManager::get_instance()->setStageResult(result);
     goTo(ScreenId::Result);
 }
 

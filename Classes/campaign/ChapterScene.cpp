@@ -10,6 +10,7 @@
 #include "ui/Widgets.h"
 #include "ui/YesNoPopup.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -88,9 +89,11 @@ void ChapterScene::UITick() {
 }
 
 void ChapterScene::showChapters() {
-    m_LastChapter->setEnabled(clearedChapterCount() >= CHAPTER_COUNT - 1);
     for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter)
         showBadge(chapter);
+    // The badges have just read every chapter from the save.
+    const auto cleared = std::ranges::count(m_Shown, std::optional(CHAPTER_CLEARED));
+    m_LastChapter->setEnabled(cleared >= CHAPTER_COUNT - 1);
 }
 
 void ChapterScene::showBadge(int chapter) {

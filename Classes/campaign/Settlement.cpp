@@ -91,11 +91,8 @@ Settlement settleByType(DataManager& data) {
     }
 }
 
-/// Only the main thread touches it.
-std::optional<Settlement> settledAtWin;
-
-} // namespace
-
+/// Pays for the battle that has just ended, stores what follows from it and reports a run's scores and achievements to
+/// the host. Each call pays again.
 Settlement settleBattle() {
     DataManager& data = *DataManager::get_instance();
     const engine::Store::Transaction together(engine::store());
@@ -106,6 +103,11 @@ Settlement settleBattle() {
         data.addGold(*paid.m_Reward.gold);
     return paid;
 }
+
+/// Only the main thread touches it.
+std::optional<Settlement> settledAtWin;
+
+} // namespace
 
 void settleWinNow() {
     settledAtWin = settleBattle();

@@ -35,10 +35,6 @@ struct Settlement {
     bool won() const { return m_Result == RESULT_WIN; }
 };
 
-/// Pays for the battle that has just ended, stores what follows from it and reports a run's scores and achievements to
-/// the host. Each call pays again.
-Settlement settleBattle();
-
 /// Settles a won campaign match as it is won, inside the caller's transaction, so that a kill cannot save the win
 /// without its pay. The result screen then shows this settlement and pays nothing more.
 void settleWinNow();

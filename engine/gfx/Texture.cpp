@@ -68,7 +68,6 @@ Ref<const Texture> open(const std::string& path) {
         try {
             pixels = prepared(readPng(file));
         } catch (const std::exception&) {
-            pixels = {};
         }
         if (pixels.width == 0)
             reportUnreadable(path);
