@@ -250,15 +250,6 @@ std::string newsPage(int number) {
     return page;
 }
 
-engine::WebView* webViewIn(engine::Node& node) {
-    if (auto* view = dynamic_cast<engine::WebView*>(&node))
-        return view;
-    for (const auto& child : node.children())
-        if (auto* view = webViewIn(*child))
-            return view;
-    return nullptr;
-}
-
 /// The resident memory once the first news page has been closed, and once the last has, in MB.
 std::pair<double, double> openAndCloseNewsPages() {
     using namespace std::chrono_literals;
@@ -267,7 +258,7 @@ std::pair<double, double> openAndCloseNewsPages() {
     auto& news = *velmora::WebviewManager::get_instance();
     news.setNewsServer(server.url());
     game.open(ScreenId::Title);
-    engine::WebView* view = webViewIn(*game.runner().scene());
+    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
     if (!view)
         throw std::runtime_error("the title has no news page");
     const auto stepDrawn = [&](int steps) {

@@ -164,15 +164,6 @@ TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
     EXPECT_EQ(server.requests().size(), 3U);
 }
 
-Ref<engine::WebView> viewIn(const Ref<engine::Node>& node) {
-    if (auto view = std::dynamic_pointer_cast<engine::WebView>(node))
-        return view;
-    for (const auto& child : node->children())
-        if (auto view = viewIn(child))
-            return view;
-    return nullptr;
-}
-
 /// A quarter of each side, each pixel the mean of sixteen: what the screen shows, not how its edges are rasterised.
 engine::Bitmap reduced(const engine::Bitmap& frame) {
     engine::Bitmap small(frame.width / 4, frame.height / 4);
@@ -202,7 +193,7 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
         game.run(1);
         game.tap("1main/b_moregame.png");
         game.run(1);
-        const auto view = viewIn(game.runner().scene());
+        const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
         ASSERT_NE(view, nullptr);
         finishLoading(game, *view);
         game.run(0.5F);

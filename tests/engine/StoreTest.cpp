@@ -4,6 +4,7 @@
 #include "tests/engine/Stage.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/Privileges.h"
+#include "tests/support/Process.h"
 #include "tests/support/SaveFile.h"
 
 #include <linux/filter.h>
@@ -28,6 +29,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing_support::dropPrivileges;
+using testing_support::eventually;
 using testing_support::FileFaults;
 using testing_support::SaveFile;
 using File = FileFaults::File;
@@ -44,13 +46,6 @@ protected:
 
     const std::string save = dataFile("save.db");
 };
-
-bool waitFor(const std::function<bool()>& done) {
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < patience)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
-}
 
 /// A value of several pages, which differs from the one before.
 std::string longValue(int number) {
@@ -119,10 +114,7 @@ TEST_F(Saving, TheLogIsCopiedIntoTheFileAndStartedOverWhenThePlayPauses) {
         for (int gold = from; gold < from + 1500; ++gold)
             store().setInt("gold", gold);
         const Store::Value last(from + 1499);
-        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (withoutTheLog() != last && std::chrono::steady_clock::now() < patience)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return withoutTheLog() == last;
+        return eventually([&] { return withoutTheLog() == last; }, 30);
     };
     EXPECT_TRUE(playAndPause(0));
     const auto logSize = fs::file_size(save + "-wal");
@@ -144,7 +136,7 @@ TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
             const int logSyncs = faults.syncs(File::Log, Thread::This);
             for (int gold = 1; gold <= 3; ++gold)
                 saved.setInt("gold", gold);
-            EXPECT_TRUE(waitFor([&] { return faults.syncs(File::Log, Thread::Other) > 0; }));
+            EXPECT_TRUE(eventually([&] { return faults.syncs(File::Log, Thread::Other) > 0; }, 30));
             EXPECT_EQ(faults.syncs(File::Log, Thread::This), logSyncs);
         }
         EXPECT_EQ(Store(file).getInt("gold"), 3);
@@ -161,7 +153,7 @@ TEST_F(Saving, AFailureOfTheBackgroundSyncIsSaidOnceAndEachCommitThenSyncsItself
         Store saved(file);
         saved.setInt("gold", 1);
         // What was committed before is synced once the failure is found.
-        ASSERT_TRUE(waitFor([&] { return faults.syncs(File::Main, Thread::Other) > 0; }));
+        ASSERT_TRUE(eventually([&] { return faults.syncs(File::Main, Thread::Other) > 0; }, 30));
         EXPECT_TRUE(faults.failed());
 
         const int logSyncs = faults.syncs(File::Log, Thread::This);

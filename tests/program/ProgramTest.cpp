@@ -259,18 +259,6 @@ std::optional<int> descriptorOf(pid_t process, const std::string& file) {
     return std::nullopt;
 }
 
-/// Asks until the answer is yes, and says whether it came in time.
-bool eventually(const std::function<bool()>& condition, double seconds = Process::PATIENCE) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + duration<double>(seconds);
-    while (!condition()) {
-        if (steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return true;
-}
-
 TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
     {
         const Harness earlierGame({.dataFolder = dataFolder});

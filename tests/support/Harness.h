@@ -29,6 +29,17 @@ private:
     std::string m_path;
 };
 
+/// The first node of this kind in the tree from `node` down, children in the order they were added; null if none.
+template <class T>
+Ref<T> firstNodeOf(const Ref<engine::Node>& node) {
+    if (auto found = std::dynamic_pointer_cast<T>(node))
+        return found;
+    for (const auto& child : node->children())
+        if (auto found = firstNodeOf<T>(child))
+            return found;
+    return nullptr;
+}
+
 struct Options {
     engine::Size window{1280, 720};
     std::string language = "en";

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 namespace testing_support {
 namespace {
@@ -137,6 +138,17 @@ void Process::stop() {
 
 void Process::resume() const {
     checked(::kill(m_id, SIGCONT), "kill");
+}
+
+bool eventually(const std::function<bool()>& condition, double seconds) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + duration<double>(seconds);
+    while (!condition()) {
+        if (steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
 }
 
 } // namespace testing_support

@@ -50,4 +50,7 @@ private:
     std::optional<int> m_status;
 };
 
+/// Asks, in real time, until the answer is yes, and says whether it came in time.
+bool eventually(const std::function<bool()>& condition, double seconds = Process::PATIENCE);
+
 } // namespace testing_support
