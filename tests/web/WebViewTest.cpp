@@ -425,8 +425,6 @@ TEST_F(WebViewTest, CutsBorderCornersAndDrawsThemInTheTextColour) {
     EXPECT_EQ(std::ranges::count(shown.pixels, 0xFF000000), 0);
 }
 
-} // namespace
-
 const web::Mark* wordMark(const web::Page& page, const std::string& text) {
     const auto found = std::ranges::find_if(page.marks, [&](const auto& mark) { return mark.word.text == text; });
     return found != page.marks.end() ? &*found : nullptr;
@@ -749,3 +747,5 @@ TEST_F(WebViewTest, ShowsASidebarThatANegativeMarginPullsBesideAFloatAsWideAsThe
         EXPECT_GT(wordMark(page, "After")->box.y, contents->box.bottom()) << sidebar;
     }
 }
+
+} // namespace
