@@ -40,10 +40,7 @@ TEST(BakedPictures, AreWhatTheEngineWouldMakeOfThemAndKeepOnlyWhatShows) {
 }
 
 TEST(BakedPictures, ADamagedAccountOfWhatIsKeptMakesThePictureBroken) {
-    const std::string original = [] {
-        std::ifstream file(Assets / Figure, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }();
+    const std::string original = testing_support::fileBytes(Assets / Figure);
     // After the signature and the header, the chunk's length and name take 8 bytes; its data starts at 41.
     const std::vector<std::tuple<const char*, std::size_t, std::string>> damages{
         {"a part beyond the picture", 41 + 8, std::string("\x00\x00\x40\x00", 4)},

@@ -10,11 +10,6 @@ namespace {
 
 const std::filesystem::path Assets = VELMORA_BUILD_DIR "/assets";
 
-std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), {}};
-}
-
 std::string word(std::uint32_t value) {
     return {static_cast<char>(value >> 24U), static_cast<char>(value >> 16U), static_cast<char>(value >> 8U),
             static_cast<char>(value)};
@@ -34,8 +29,8 @@ using Pictures = testing_support::Stage;
 
 /// Each is drawn beside a sound picture, through the texture's whole path: header, decoding on a thread, upload.
 TEST_F(Pictures, ADamagedOneIsLoggedOnceAndDrawsNothingWhileTheRestDraw) {
-    const std::string small = bytesOf(assets.path() + '/' + image("small.png"));
-    const std::string figure = bytesOf(Assets / "character/char0_idle_0.png");
+    const std::string small = testing_support::fileBytes(assets.path() + '/' + image("small.png"));
+    const std::string figure = testing_support::fileBytes(Assets / "character/char0_idle_0.png");
     // After the signature come the header's length and name, its size at 16, and the baker's chunk, its data at 41.
     const std::string huge = word(16384) + word(16384);
     const std::vector<std::pair<std::string, std::string>> damages{

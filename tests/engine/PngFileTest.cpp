@@ -103,10 +103,7 @@ TEST(PngFile, AHeaderLargerThanItsFileCouldFillGetsNoMemory) {
     const testing_support::TempFolder folder;
     const std::string file = folder.path() + "/image.png";
     write(file, PNG_FORMAT_RGBA, Pixels);
-    std::string bytes = [&] {
-        std::ifstream stream(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), {});
-    }();
+    std::string bytes = testing_support::fileBytes(file);
     // 16384 squared, where the header's size lies.
     bytes.replace(16, 8, std::string("\0\0\x40\0\0\0\x40\0", 8));
     ASSERT_LT(bytes.size(), 100U);

@@ -143,10 +143,8 @@ TEST_F(ProgramOnDisplay, AQuitThatCannotSaveSaysWhatIsLostAndFails) {
 /// Every file in the folder, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        files[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename()] = fileBytes(entry.path());
     return files;
 }
 

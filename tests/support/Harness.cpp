@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 using namespace engine;
@@ -73,6 +75,11 @@ Ref<T> firstOf(const std::vector<Ref<T>>& nodes) {
 }
 
 } // namespace
+
+std::string fileBytes(const std::string& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
 
 TempFolder::TempFolder() : m_path(std::filesystem::temp_directory_path() / "velmora-test-XXXXXX") {
     if (!mkdtemp(m_path.data()))

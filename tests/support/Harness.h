@@ -15,6 +15,9 @@ namespace testing_support {
 using engine::Ref;
 using engine::Vec2;
 
+/// All of a file's bytes; empty when it cannot be read.
+std::string fileBytes(const std::string& file);
+
 /// A folder of its own that is gone afterwards.
 class TempFolder {
 public:

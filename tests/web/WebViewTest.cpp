@@ -7,7 +7,6 @@
 #include <png.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -97,9 +96,7 @@ protected:
 
     std::string redPng(int side) {
         Bitmap(side, side, Red).savePng(dataFile("red.png"));
-        std::ostringstream bytes;
-        bytes << std::ifstream(dataFile("red.png")).rdbuf();
-        return bytes.str();
+        return fileBytes(dataFile("red.png"));
     }
 
     std::uint32_t topLeft() { return frame().at(10, 10); }
