@@ -131,8 +131,6 @@ private:
 
 enum class Disk { Quiet, Busy };
 
-constexpr std::array ScreenNames{"Logo", "Opening", "Title", "Chapter", "Stage", "Event", "Battle", "Result", "Select"};
-
 struct Campaign {
     double highestMegabytes = 0;
     /// From the end of stage 1 to that of stage 5, past the opening and the first loads, and from there to the last.
@@ -169,8 +167,8 @@ Campaign playCampaignDrawn(Disk disk) {
         }
         if (changed && step.milliseconds > result.slowestChange.milliseconds) {
             result.slowestChange = step;
-            result.slowestChangeName = fmt::format("{} to {}", ScreenNames.at(static_cast<std::size_t>(shownId)),
-                                                   ScreenNames.at(static_cast<std::size_t>(game.screen())));
+            result.slowestChangeName =
+                fmt::format("{} to {}", velmora::screenName(shownId), velmora::screenName(game.screen()));
         }
         shown = game.runner().scene();
         shownId = game.screen();

@@ -17,6 +17,10 @@ std::map<ScreenId, std::function<engine::Ref<Screen>()>> screens;
 
 } // namespace
 
+const char* screenName(ScreenId id) {
+    return SCREEN_NAMES.at(static_cast<std::size_t>(id));
+}
+
 void registerScreen(ScreenId id, std::function<engine::Ref<Screen>()> createScene) {
     screens[id] = std::move(createScene);
 }
@@ -27,7 +31,7 @@ engine::Ref<Screen> createScreen(ScreenId id) {
 
 void goTo(ScreenId id) {
     engine::replaceScene(createScreen(id));
-    engine::log::debug("Screen : {}", SCREEN_NAMES.at(static_cast<std::size_t>(id)));
+    engine::log::debug("Screen : {}", screenName(id));
 }
 
 } // namespace velmora

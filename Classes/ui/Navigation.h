@@ -12,6 +12,9 @@ class Screen;
 
 enum class ScreenId { Logo, Opening, Title, Chapter, Stage, Event, Battle, Result, Select };
 
+/// As the log names it.
+const char* screenName(ScreenId id);
+
 void registerScreen(ScreenId id, std::function<engine::Ref<Screen>()> createScene);
 
 /// Builds the screen; its whole set-up has run when this returns.
