@@ -141,8 +141,6 @@ bool quirky(const Doctype& doctype) {
 } // namespace
 
 bool inQuirksMode(std::string_view page) {
-    if (page.starts_with("\xEF\xBB\xBF"))
-        page.remove_prefix(3);
     // Only white space and comments may come before the doctype.
     for (std::size_t at = 0;;) {
         at = page.find_first_not_of(Whitespace, at);

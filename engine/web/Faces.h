@@ -1,11 +1,13 @@
 #pragma once
 
-#include <litehtml/litehtml.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace litehtml {
+class element;
+}
 
 namespace engine::web {
 
