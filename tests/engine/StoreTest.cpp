@@ -21,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace engine;
@@ -109,12 +110,20 @@ TEST_F(Saving, TheLogIsCopiedIntoTheFileAndStartedOverWhenThePlayPauses) {
             return std::nullopt;
         }
     };
-    // Enough commits for a long log.
+    // The log's header counts the times that it has started over.
+    const auto logStarts = [&] {
+        std::string count(4, '\0');
+        std::ifstream(save + "-wal", std::ios::binary).seekg(12).read(count.data(), 4);
+        return count;
+    };
+    // Enough commits for a long log. The file holds the last of them before the log starts over, and a commit made in
+    // between would find it still in use and add to it.
     const auto playAndPause = [&](int from) {
+        const std::string started = logStarts();
         for (int gold = from; gold < from + 1500; ++gold)
             store().setInt("gold", gold);
         const Store::Value last(from + 1499);
-        return eventually([&] { return withoutTheLog() == last; }, 30);
+        return eventually([&] { return withoutTheLog() == last && logStarts() != started; }, 30);
     };
     EXPECT_TRUE(playAndPause(0));
     const auto logSize = fs::file_size(save + "-wal");
