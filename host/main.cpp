@@ -14,16 +14,18 @@
 
 namespace {
 
-/// How long a quit keeps trying to save what could not be written yet.
+/// How long a quit keeps trying to save what could not be written yet, to the save and to the records alike.
 constexpr std::chrono::seconds SAVE_PATIENCE{3};
 
 /// The engine keeps its host in a global, which would close the records only after `main` has returned: long after
 /// the lock has gone. This takes it back first.
 struct InstalledHost {
-    InstalledHost() { engine::setHost(std::make_shared<host::DesktopHost>()); }
+    InstalledHost() { engine::setHost(host); }
     InstalledHost(const InstalledHost&) = delete;
     InstalledHost& operator=(const InstalledHost&) = delete;
     ~InstalledHost() { engine::setHost(nullptr); }
+
+    const std::shared_ptr<host::DesktopHost> host = std::make_shared<host::DesktopHost>();
 };
 
 int play(const host::Options& options) {
@@ -44,7 +46,9 @@ int play(const host::Options& options) {
     if (!game.launch(runner))
         return EXIT_FAILURE;
     engine::runMainLoop(runner, game);
-    return engine::store().flushWithin(SAVE_PATIENCE) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool saved =
+        engine::Store::flushWithin({&engine::store(), &desktopHost.host->records().file()}, SAVE_PATIENCE);
+    return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace

@@ -82,6 +82,22 @@ protected:
         return false;
     }
 
+    /// From the title screen to the result of the first stage, which the hero of `prepareSave(0, 999)` wins.
+    testing::AssertionResult winTheFirstStage() {
+        display.click(CAMPAIGN);
+        if (!reaches("Chapter"))
+            return testing::AssertionFailure() << "no chapter map";
+        display.click(FIRST_CHAPTER);
+        if (!reaches("Stage"))
+            return testing::AssertionFailure() << "no stage map";
+        display.click(PLAY_OR_NEXT);
+        if (!reaches("Battle"))
+            return testing::AssertionFailure() << "no battle";
+        if (!fight())
+            return testing::AssertionFailure() << game->output();
+        return testing::AssertionSuccess();
+    }
+
     VirtualDisplay display;
 };
 
@@ -93,13 +109,7 @@ TEST_F(ProgramOnDisplay, WinsAStageByRealClicksAndExitsWithTheRewardSaved) {
     }
     launch();
     ASSERT_TRUE(reaches("Title"));
-    display.click(CAMPAIGN);
-    ASSERT_TRUE(reaches("Chapter"));
-    display.click(FIRST_CHAPTER);
-    ASSERT_TRUE(reaches("Stage"));
-    display.click(PLAY_OR_NEXT);
-    ASSERT_TRUE(reaches("Battle"));
-    ASSERT_TRUE(fight()) << game->output();
+    ASSERT_TRUE(winTheFirstStage());
 
     display.click(PLAY_OR_NEXT);
     ASSERT_TRUE(reaches("Stage"));
@@ -124,20 +134,36 @@ TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
     EXPECT_EQ(game->awaitExit(), 0) << game->output();
 }
 
-TEST_F(ProgramOnDisplay, AQuitThatCannotSaveSaysWhatIsLostAndFails) {
-    {
-        const Harness earlierGame({.dataFolder = dataFolder});
-        prepareSave(0, 1);
+TEST_F(ProgramOnDisplay, AQuitThatCannotSaveEitherFileSaysWhatIsLostAndFails) {
+    struct Case {
+        const char* file;
+        /// The records change only with a won stage's score.
+        bool win;
+        const char* lost;
+    };
+    for (const auto& [file, win, lost] :
+         {Case{"save.db", false, "BattleType = 1"}, Case{"records.db", true, "Leaderboard0 = [0-9]+"}}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(dataFolder);
+        {
+            const Harness earlierGame({.dataFolder = dataFolder});
+            prepareSave(0, 999);
+        }
+        launch();
+        ASSERT_TRUE(reaches("Title"));
+        SaveFile shell(dataFolder, file);
+        shell.hold();
+        if (win) {
+            ASSERT_TRUE(winTheFirstStage());
+        } else {
+            display.click(CAMPAIGN); // which stores the battle type
+            ASSERT_TRUE(reaches("Chapter"));
+        }
+        display.closeWindow();
+        EXPECT_EQ(game->awaitExit(), 1) << game->output();
+        EXPECT_THAT(game->output(), MatchesRegex(fmt::format("(.|\n)*/{} and are lost: [^\n]*{}(.|\n)*", file, lost)));
+        shell.release();
     }
-    launch();
-    ASSERT_TRUE(reaches("Title"));
-    SaveFile shell(dataFolder);
-    shell.hold();
-    display.click(CAMPAIGN); // which stores the battle type
-    ASSERT_TRUE(reaches("Chapter"));
-    display.closeWindow();
-    EXPECT_EQ(game->awaitExit(), 1) << game->output();
-    EXPECT_THAT(game->output(), MatchesRegex("(.|\n)*are lost: [^\n]*BattleType = 1(.|\n)*"));
 }
 
 /// Every file in the folder, with its bytes.
