@@ -196,7 +196,33 @@ TEST_F(ProgramOnDisplay, ASecondCopyLeavesTheSaveAloneAndAKilledOneLeavesNoLockB
     EXPECT_TRUE(reaches("Title"));
 }
 
-/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on.
+TEST_F(ProgramOnDisplay, CopiesOfTwoUsersNeverShareASaveWhicheverStartsFirst) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can start the second copy as another user; these tests do not run as root";
+    // The first user's lock file, which the other user cannot open.
+    namespace fs = std::filesystem;
+    fs::permissions(home.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directory(dataFolder);
+    fs::permissions(dataFolder, fs::perms::all);
+    std::ofstream(dataFolder + "/lock").close();
+    fs::permissions(dataFolder + "/lock", fs::perms::owner_read | fs::perms::owner_write);
+
+    const std::vector<std::string> mine{PROGRAM, "--verbose"};
+    const std::vector<std::string> nobodys{"setpriv",        "--reuid=65534", "--regid=65534",
+                                           "--clear-groups", PROGRAM,         "--verbose"};
+    for (const auto& [first, second] : {std::pair{mine, nobodys}, std::pair{nobodys, mine}}) {
+        SCOPED_TRACE(first.front());
+        start(first, display.name());
+        ASSERT_TRUE(reaches("Logo"));
+        Process other(second, environmentOn(display.name()));
+        EXPECT_EQ(other.awaitExit(), 1) << other.output();
+        EXPECT_THAT(other.output(), MatchesRegex("(.|\n)*velmora: [^\n]*already running[^\n]*\n"));
+        game->kill(SIGKILL);
+    }
+}
+
+/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on; the
+/// folder itself is ".".
 class Closings {
 public:
     explicit Closings(const std::string& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
@@ -213,7 +239,7 @@ public:
         for (ssize_t count = 0; (count = read(m_watch, events.data(), events.size())) > 0;) {
             for (ssize_t at = 0; at < count;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-                names.emplace_back(event->name);
+                names.emplace_back(event->len > 0 ? event->name : ".");
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -231,9 +257,11 @@ TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
     display.closeWindow();
     ASSERT_EQ(game->awaitExit(), 0) << game->output();
     const std::vector<std::string> closed = closings.names();
-    for (const char* file : {"records.db", "save.db"})
+    for (const char* file : {"records.db", "save.db", "lock"})
         ASSERT_THAT(closed, testing::Contains(file));
-    EXPECT_EQ(closed.back(), "lock") << fmt::format("{}", fmt::join(closed, " "));
+    // The lock file, then the folder, which a new copy locks first.
+    EXPECT_EQ(std::vector(closed.end() - 2, closed.end()), (std::vector<std::string>{"lock", "."}))
+        << fmt::format("{}", fmt::join(closed, " "));
 }
 
 struct ProcessState {
@@ -302,7 +330,7 @@ TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStand
     });
     const pid_t first = game->id();
     std::optional<int> lock;
-    ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder + "/lock")).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder)).has_value(); }));
     ASSERT_LE(*lock, STDERR_FILENO) << "the lock has to be where a standard stream would be";
 
     std::vector<pid_t> layout;
