@@ -9,6 +9,10 @@
 #include "host/Options.h"
 #include "ui/WebviewManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -27,6 +31,16 @@ struct InstalledHost {
 
     const std::shared_ptr<host::DesktopHost> host = std::make_shared<host::DesktopHost>();
 };
+
+/// Puts /dev/null on each standard stream that is closed. Otherwise the next file to open would take its number and
+/// get what is written to the stream: the log would go into the lock or the display's connection.
+void fillClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        // A new descriptor takes the lowest free number, which is this one. Without /dev/null nothing can be done.
+        if (fcntl(stream, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) < 0)
+            return;
+    }
+}
 
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
@@ -54,6 +68,7 @@ int play(const host::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    fillClosedStandardStreams(); // before anything opens
     try {
         const auto parsed = host::parseOptions(argc, argv);
         const auto* options = std::get_if<host::Options>(&parsed);

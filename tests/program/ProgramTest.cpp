@@ -311,6 +311,34 @@ std::optional<int> descriptorOf(pid_t process, const std::string& file) {
     return std::nullopt;
 }
 
+/// Starts the game with its standard streams closed.
+void startWithoutStreams(std::optional<Process>& game, const std::map<std::string, std::string>& environment,
+                         const std::vector<std::string>& options) {
+    game.emplace([&] {
+        for (const auto& [name, value] : environment)
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(stream);
+        std::vector<char*> arguments{const_cast<char*>(PROGRAM)};
+        for (const std::string& option : options)
+            arguments.push_back(const_cast<char*>(option.c_str()));
+        arguments.push_back(nullptr);
+        execv(PROGRAM, arguments.data());
+    });
+}
+
+TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOfItsOwn) {
+    startWithoutStreams(game, environmentOn(display.name()), {"--verbose"});
+    const pid_t id = game->id();
+    ASSERT_TRUE(eventually([&] { return descriptorOf(id, dataFolder).has_value(); }));
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        EXPECT_EQ(std::filesystem::read_symlink(fmt::format("/proc/{}/fd/{}", id, stream)), "/dev/null") << stream;
+    // Once its window shows, the game has logged a good deal.
+    display.closeWindow();
+    EXPECT_EQ(game->awaitExit(), 0);
+    EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
+}
+
 TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
     {
         const Harness earlierGame({.dataFolder = dataFolder});
@@ -321,17 +349,10 @@ TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStand
     server.serveRaw("/popup/andwhatsnew.html", "");
     const auto environment = environmentOn(display.name());
     const std::string newsServer = server.url("/");
-    game.emplace([&] {
-        for (const auto& [name, value] : environment)
-            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            close(stream);
-        execl(PROGRAM, PROGRAM, "--news-server", newsServer.c_str(), nullptr);
-    });
+    startWithoutStreams(game, environment, {"--news-server", newsServer});
     const pid_t first = game->id();
     std::optional<int> lock;
     ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder)).has_value(); }));
-    ASSERT_LE(*lock, STDERR_FILENO) << "the lock has to be where a standard stream would be";
 
     std::vector<pid_t> layout;
     ASSERT_TRUE(eventually([&] {
