@@ -20,6 +20,10 @@ constexpr std::chrono::seconds SyncDelay{1};
 constexpr int CheckpointPages = 1000;
 constexpr int OverduePages = 4 * CheckpointPages;
 constexpr std::chrono::seconds Pause{1};
+/// Another program that opens or recovers the file holds it for a moment. The thread waits as long as the game's own
+/// writes do at each try, and tries again for this long before it takes the file for lost.
+constexpr int BusyMilliseconds = 100;
+constexpr std::chrono::seconds OpenPatience{5};
 
 thread_local std::chrono::nanoseconds waited{0};
 
@@ -96,16 +100,29 @@ void Checkpointer::committed(int pages) {
     m_wake.notify_one();
 }
 
+std::string Checkpointer::open(sqlite3*& connection) {
+    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        return fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
+    sqlite3_busy_timeout(connection, BusyMilliseconds);
+    const Clock::time_point deadline = Clock::now() + OpenPatience;
+    // Reading once opens the log, which stays open as long as the connection.
+    for (;;) {
+        const int read =
+            sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA user_version", nullptr, nullptr, nullptr);
+        if (read == SQLITE_OK)
+            break;
+        std::unique_lock lock(m_mutex);
+        if (!busy(read) || Clock::now() >= deadline ||
+            m_wake.wait_for(lock, std::chrono::milliseconds(BusyMilliseconds), [this] { return m_stopping; }))
+            return fmt::format("cannot open the file ({})", sqlite3_errstr(read));
+    }
+    sqlite3_wal_autocheckpoint(connection, 0);
+    return {};
+}
+
 void Checkpointer::run() {
     sqlite3* connection = nullptr;
-    std::string failure;
-    // Reading once opens the log, which stays open as long as the connection.
-    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
-        sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA user_version", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-        failure = fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
-    else
-        sqlite3_wal_autocheckpoint(connection, 0);
+    std::string failure = open(connection);
 
     std::unique_lock lock(m_mutex);
     m_opened = true;
@@ -198,7 +215,16 @@ void Checkpointer::leaveItToSQLite(const std::string& why) {
     // is synced by this checkpoint.
     sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);
     sqlite3_exec(m_writer, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // What was committed before is in the log, perhaps unsynced. A checkpoint that copies all of the log syncs it
+    // first, but another program's reader can keep it from copying any, and then the log is synced here. Should that
+    // fail too, the next commit syncs the whole log.
+    int logPages = 0;
+    int copied = 0;
+    if (const int result = sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        result == SQLITE_OK && copied == logPages)
+        return;
+    if (const std::string failure = syncTheLog(m_writer); !failure.empty())
+        log::debug("The save's last commits wait for the next one: {}", failure);
 }
 
 } // namespace engine

@@ -60,6 +60,10 @@ void SaveFile::hold() {
     execute(m_connection.get(), "BEGIN IMMEDIATE");
 }
 
+void SaveFile::keepReading() {
+    execute(m_connection.get(), "PRAGMA wal_checkpoint(TRUNCATE); BEGIN; SELECT key, value FROM kv");
+}
+
 void SaveFile::release() {
     execute(m_connection.get(), "ROLLBACK");
 }

@@ -25,6 +25,10 @@ public:
 
     /// Takes the file's write lock and keeps it, as the sqlite3 shell does inside a transaction of its own.
     void hold();
+    /// Copies the log into the file, then starts a read and keeps it, as the sqlite3 shell does inside a transaction of
+    /// its own: no checkpoint can copy what is committed after it.
+    void keepReading();
+    /// Ends what `hold` or `keepReading` began.
     void release();
     /// Stores a value at once, without waiting for a lock; false when another connection holds it.
     bool tryToSet(const std::string& key, int value);
