@@ -8,9 +8,9 @@
 
 namespace host {
 
-/// Keeps the data folder to this process, so that a second copy of the game cannot play on the same save. The system
-/// lets go when the process ends, however it ends, so a killed game leaves nothing to clear up. Let it go last, after
-/// every file in the folder has closed.
+/// Keeps the data folder to this process, so that a second copy of the game cannot play on the same save, unless the
+/// file system keeps no locks, which is logged. The system lets go when the process ends, however it ends, so a killed
+/// game leaves nothing to clear up. Let it go last, after every file in the folder has closed.
 class DataLock {
 public:
     /// Throws `std::runtime_error`, with one line for the player, when another process holds the folder or the folder

@@ -56,7 +56,8 @@ std::array<std::uint32_t, 256> coloursOf(png_structp png, png_infop info, bool k
 /// its data would run out long before they were filled.
 constexpr std::uint64_t MostInflation = 1032;
 
-/// Whether the rows of this header, filter bytes included, could be inflated from a file of this size.
+/// Whether the rows of this header, filter bytes included, could be inflated from a file of this size. This bounds the
+/// packed rows, not the bitmap made of them, at four bytes a pixel: for a 1-bit palette file that is 32 times as much.
 bool fitsInFile(png_structp png, png_infop info, std::uint64_t fileBytes) {
     const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
     const std::uint64_t rowBytes = (png_get_image_width(png, info) * bits + 7) / 8 + 1;

@@ -179,7 +179,8 @@ std::string Checkpointer::syncTheLog(sqlite3* connection) {
 }
 
 std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
-    // A log that the game keeps adding to while it is copied may never be copied whole, so the game waits for that.
+    // A log that the game keeps adding to while it is copied may never be copied whole, so an overdue copy makes the
+    // game wait for it.
     std::unique_lock writing(m_writing, std::defer_lock);
     if (overdue)
         writing.lock();
@@ -193,7 +194,7 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
     // The next commit would start the log over, and the new log's header is synced before that commit goes on.
     // Writing back the file's user version, which nothing uses, makes this thread the one that waits. A commit of the
     // game's that comes meanwhile, seldom after a pause, waits for it in `write`. Another program's reader makes SQLite
-    // append instead of starting over, and its writer makes this write give up.
+    // append instead of starting over, and its writer makes this write give up after a short wait.
     if (!writing.owns_lock())
         writing.lock();
     int version = 0;
@@ -211,8 +212,7 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
 void Checkpointer::leaveItToSQLite(const std::string& why) {
     log::warning("The save's background sync {}; each commit syncs itself from now on", why);
     m_state = State::OnItsOwn;
-    // Each commit now waits for its sync, and the commit that makes the log long copies it. What was committed before
-    // is synced by this checkpoint.
+    // Each commit now waits for its sync, and the commit that makes the log long copies it.
     sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);
     sqlite3_exec(m_writer, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     // What was committed before is in the log, perhaps unsynced. A checkpoint that copies all of the log syncs it

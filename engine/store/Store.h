@@ -16,7 +16,8 @@ class Database;
 /// Values by key in an SQLite file. A setter has committed when it returns, and a getter reads the file.
 ///
 /// A file that is not a readable database is moved aside. A write that fails is logged; the getters answer with the new
-/// value all the same, and it is saved once writing works again.
+/// value all the same, and it is saved by the next write or flush that works. What is still unsaved when this ends is
+/// lost, so a quit flushes first.
 class Store {
 public:
     using Value = std::variant<std::int64_t, std::string>;
