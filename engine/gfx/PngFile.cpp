@@ -7,7 +7,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -182,7 +181,8 @@ void readMemory(png_structp png, png_bytep data, std::size_t size) {
 } // namespace
 
 PngImage readPng(const std::string& file) {
-    const File stream(std::fopen(file.c_str(), "rb"), &std::fclose);
+    // Close-on-exec, for the reason that `fileContents` gives.
+    const File stream(std::fopen(file.c_str(), "rbe"), &std::fclose);
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(file, error);
     if (!stream || error)
@@ -196,9 +196,8 @@ PngImage decodePng(std::string_view bytes) {
 
 std::optional<kept::Header> readPngHeader(const std::string& file) {
     std::string bytes(kept::HeaderBytes, '\0');
-    std::ifstream stream(file, std::ios::binary);
-    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    const File stream(std::fopen(file.c_str(), "rbe"), &std::fclose);
+    bytes.resize(stream ? std::fread(bytes.data(), 1, bytes.size(), stream.get()) : 0);
     return kept::readHeader(bytes);
 }
 

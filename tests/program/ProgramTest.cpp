@@ -4,6 +4,7 @@
 #include "tests/support/SaveFile.h"
 #include "tests/support/WebServer.h"
 
+#include <fcntl.h>
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -309,6 +311,32 @@ std::optional<int> descriptorOf(pid_t process, const std::string& file) {
             return std::stoi(entry.path().filename());
     }
     return std::nullopt;
+}
+
+TEST_F(ProgramOnDisplay, KeepsEveryFileOfItsOwnFromTheProgramsThatItStarts) {
+    {
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 1);
+    }
+    launch();
+    ASSERT_TRUE(reaches("Title"));
+    const std::string assets = std::filesystem::canonical(VELMORA_BUILD_DIR "/assets");
+    std::set<std::string> open;
+    std::error_code gone; // files are opened and closed meanwhile
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", game->id()))) {
+        const std::string file = std::filesystem::read_symlink(entry.path(), gone);
+        std::ifstream info(fmt::format("/proc/{}/fdinfo/{}", game->id(), entry.path().filename().string()));
+        std::string field;
+        while (info >> field && field != "flags:") {
+        }
+        int flags = 0;
+        if (!(info >> std::oct >> flags) || !(file.starts_with(dataFolder) || file.starts_with(assets)))
+            continue;
+        EXPECT_NE(flags & O_CLOEXEC, 0) << file;
+        open.insert(std::filesystem::path(file).filename());
+    }
+    // The lock, the save and the music that plays, at least.
+    EXPECT_THAT(open, testing::IsSupersetOf({"velmora", "lock", "save.db", "records.db", "bgm1.mp3"}));
 }
 
 /// Starts the game with its standard streams closed.
