@@ -6,7 +6,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -71,24 +70,19 @@ DataLock::DataLock(const std::string& folder) {
         engine::log::warning("Cannot lock {}: {}", folder, reason(error));
         return;
     }
-    m_kept[0].emplace(m_folder);
     // The lock file as well, which copies of earlier versions of the game lock alone.
     m_file = openTheLockFile(folder);
     if (m_file < 0)
         return;
     if (lock(m_file) == EWOULDBLOCK) {
         close(std::exchange(m_file, -1));
-        m_kept[0].reset();
         close(std::exchange(m_folder, -1));
         throw alreadyRunning();
     }
-    m_kept[1].emplace(m_file);
 }
 
 DataLock::~DataLock() {
     // The folder last, since a new copy takes it first.
-    for (auto& kept : m_kept)
-        kept.reset();
     for (const int descriptor : {m_file, m_folder}) {
         if (descriptor >= 0)
             close(descriptor);

@@ -69,10 +69,6 @@ std::unique_lock<std::mutex> Checkpointer::write() {
         try {
             m_thread = std::thread([this] { run(); });
             m_state = State::Running;
-            // Once, so that a web page's layout child, a copy of this process, is never made while the new thread
-            // is in the middle of opening the file: the copy could find a lock held for good.
-            std::unique_lock started(m_mutex);
-            m_ready.wait(started, [this] { return m_opened; });
         } catch (const std::system_error& error) {
             leaveItToSQLite(fmt::format("cannot start ({})", error.what()));
         }
@@ -125,8 +121,6 @@ void Checkpointer::run() {
     std::string failure = open(connection);
 
     std::unique_lock lock(m_mutex);
-    m_opened = true;
-    m_ready.notify_all();
     while (failure.empty() && (!m_stopping || m_firstUnsynced)) {
         const Clock::time_point now = Clock::now();
         const bool longLog = m_pages >= CheckpointPages && m_committedSinceCheckpoint;

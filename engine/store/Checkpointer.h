@@ -55,9 +55,6 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    /// Whether the thread has tried to open its connection, which `write` waits for once.
-    bool m_opened = false;
-    std::condition_variable m_ready;
     std::optional<Clock::time_point> m_firstUnsynced;
     Clock::time_point m_lastCommit;
     /// In the log after the last commit.

@@ -2,7 +2,6 @@
 #include "tests/support/Harness.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/SaveFile.h"
-#include "tests/support/WebServer.h"
 
 #include <fcntl.h>
 #include <fmt/ranges.h>
@@ -15,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -32,7 +30,6 @@ constexpr Point CAMPAIGN{640, 500};
 constexpr Point FIRST_CHAPTER{320, 160};
 constexpr Point PLAY_OR_NEXT{1140, 676};
 constexpr Point EXIT_YES{810, 490};
-constexpr Point NEWS{976, 644};
 /// Along their tops, where the result screen has nothing that a click too many could hit.
 constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 580}}};
 
@@ -266,43 +263,6 @@ TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
         << fmt::format("{}", fmt::join(closed, " "));
 }
 
-struct ProcessState {
-    pid_t parent = 0;
-    char state = 0;
-};
-
-/// Nothing once the process is gone.
-std::optional<ProcessState> stateOf(pid_t process) {
-    std::ifstream stat(fmt::format("/proc/{}/stat", process));
-    std::string line;
-    if (!std::getline(stat, line))
-        return std::nullopt;
-    // After the name, which is in brackets and may hold anything.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    ProcessState state;
-    fields >> state.state >> state.parent;
-    return state;
-}
-
-bool alive(pid_t process) {
-    const auto state = stateOf(process);
-    return state && state->state != 'Z';
-}
-
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    std::error_code ignored; // processes come and go
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t process = std::stoi(name);
-        if (const auto state = stateOf(process); state && state->parent == parent && alive(process))
-            children.push_back(process);
-    }
-    return children;
-}
-
 /// The descriptor by which the process holds this file, or nothing.
 std::optional<int> descriptorOf(pid_t process, const std::string& file) {
     std::error_code ignored; // the process may be opening and closing others
@@ -339,24 +299,14 @@ TEST_F(ProgramOnDisplay, KeepsEveryFileOfItsOwnFromTheProgramsThatItStarts) {
     EXPECT_THAT(open, testing::IsSupersetOf({"velmora", "lock", "save.db", "records.db", "bgm1.mp3"}));
 }
 
-/// Starts the game with its standard streams closed.
-void startWithoutStreams(std::optional<Process>& game, const std::map<std::string, std::string>& environment,
-                         const std::vector<std::string>& options) {
-    game.emplace([&] {
+TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOfItsOwn) {
+    game.emplace([environment = environmentOn(display.name())] {
         for (const auto& [name, value] : environment)
             value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             close(stream);
-        std::vector<char*> arguments{const_cast<char*>(PROGRAM)};
-        for (const std::string& option : options)
-            arguments.push_back(const_cast<char*>(option.c_str()));
-        arguments.push_back(nullptr);
-        execv(PROGRAM, arguments.data());
+        execl(PROGRAM, PROGRAM, "--verbose", nullptr);
     });
-}
-
-TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOfItsOwn) {
-    startWithoutStreams(game, environmentOn(display.name()), {"--verbose"});
     const pid_t id = game->id();
     ASSERT_TRUE(eventually([&] { return descriptorOf(id, dataFolder).has_value(); }));
     for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
@@ -365,33 +315,6 @@ TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOf
     display.closeWindow();
     EXPECT_EQ(game->awaitExit(), 0);
     EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
-}
-
-TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
-    {
-        const Harness earlierGame({.dataFolder = dataFolder});
-        prepareSave(0, 1);
-    }
-    // The layout child waits seconds for this page, and so outlives a game that is killed.
-    WebServer server;
-    server.serveRaw("/popup/andwhatsnew.html", "");
-    const auto environment = environmentOn(display.name());
-    const std::string newsServer = server.url("/");
-    startWithoutStreams(game, environment, {"--news-server", newsServer});
-    const pid_t first = game->id();
-    std::optional<int> lock;
-    ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder)).has_value(); }));
-
-    std::vector<pid_t> layout;
-    ASSERT_TRUE(eventually([&] {
-        // Until the title screen has come and opened the page.
-        display.click(NEWS);
-        return eventually([&] { return !(layout = childrenOf(first)).empty(); }, 1);
-    }));
-    game->kill(SIGKILL);
-    launch();
-    EXPECT_TRUE(reaches("Logo"));
-    EXPECT_TRUE(alive(layout.front())) << "the layout child ended too soon to tell";
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {
