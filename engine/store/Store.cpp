@@ -158,9 +158,10 @@ bool Store::sayWhatIsLost() const {
     if (m_unsaved.empty())
         return true;
     std::string lost;
-    for (const auto& [key, value] : m_unsaved)
-        lost += std::visit(
-            [&](const auto& shown) { return fmt::format("{}{} = {}", lost.empty() ? "" : ", ", key, shown); }, value);
+    for (const auto& [key, value] : m_unsaved) {
+        lost += fmt::format("{}{} = ", lost.empty() ? "" : ", ", key);
+        lost += std::visit([](const auto& shown) { return fmt::format("{}", shown); }, value);
+    }
     log::warning("These changes could not be saved to {} and are lost: {}", m_file, lost);
     return false;
 }
