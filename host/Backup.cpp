@@ -1,10 +1,11 @@
 #include "host/Backup.h"
 
+#include "engine/platform/Files.h"
+
 #include <fmt/core.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -50,7 +51,7 @@ std::optional<Backup> decode(const std::string& body) {
 }
 
 bool writeThrough(const std::string& file, const std::string& content) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wbe"), std::fclose);
     return out && std::fwrite(content.data(), 1, content.size(), out.get()) == content.size() &&
            std::fflush(out.get()) == 0 && fsync(fileno(out.get())) == 0;
 }
@@ -58,7 +59,7 @@ bool writeThrough(const std::string& file, const std::string& content) {
 } // namespace
 
 std::optional<Backup> Backup::read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::istringstream in(engine::fileContents(file).value_or(""));
     std::string header;
     std::ostringstream body;
     if (!std::getline(in, header) || !(body << in.rdbuf()) || header != headerFor(body.str()))

@@ -19,6 +19,8 @@ public:
 
     std::optional<int> call(const engine::HostCall& call) override;
 
+    Records& records() { return m_records; }
+
 private:
     void submitScore(int score);
     void updateAchievement(int percent);

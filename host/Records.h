@@ -17,6 +17,9 @@ public:
     void unlock(int achievement);
     bool unlocked(int achievement);
 
+    /// Whose unsaved changes a quit must try to save, as it does the game's.
+    engine::Store& file() { return m_store; }
+
 private:
     engine::Store m_store;
 };

@@ -9,22 +9,38 @@
 #include "host/Options.h"
 #include "ui/WebviewManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
 namespace {
 
-/// How long a quit keeps trying to save what could not be written yet.
+/// How long a quit keeps trying to save what could not be written yet, to the save and to the records alike.
 constexpr std::chrono::seconds SAVE_PATIENCE{3};
 
 /// The engine keeps its host in a global, which would close the records only after `main` has returned: long after
 /// the lock has gone. This takes it back first.
 struct InstalledHost {
-    InstalledHost() { engine::setHost(std::make_shared<host::DesktopHost>()); }
+    InstalledHost() { engine::setHost(host); }
     InstalledHost(const InstalledHost&) = delete;
     InstalledHost& operator=(const InstalledHost&) = delete;
     ~InstalledHost() { engine::setHost(nullptr); }
+
+    const std::shared_ptr<host::DesktopHost> host = std::make_shared<host::DesktopHost>();
 };
+
+/// Puts /dev/null on each standard stream that is closed. Otherwise the next file to open would take its number and
+/// get what is written to the stream: the log would go into the lock or the display's connection.
+void fillClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        // A new descriptor takes the lowest free number, which is this one. Without /dev/null nothing can be done.
+        if (fcntl(stream, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) < 0)
+            return;
+    }
+}
 
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
@@ -44,12 +60,15 @@ int play(const host::Options& options) {
     if (!game.launch(runner))
         return EXIT_FAILURE;
     engine::runMainLoop(runner, game);
-    return engine::store().flushWithin(SAVE_PATIENCE) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool saved =
+        engine::Store::flushWithin({&engine::store(), &desktopHost.host->records().file()}, SAVE_PATIENCE);
+    return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    fillClosedStandardStreams(); // before anything opens
     try {
         const auto parsed = host::parseOptions(argc, argv);
         const auto* options = std::get_if<host::Options>(&parsed);

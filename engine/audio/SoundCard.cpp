@@ -33,8 +33,15 @@ Sound* cached(Cache<Sound, Free>& cache, const std::string& path, Sound* (*load)
 
 /// Left to close the file itself, the mixer forgets to when it does not know the format.
 Mix_Chunk* loadEffect(const char* file) {
-    const Owned<SDL_RWops, SDL_RWclose> stream(SDL_RWFromFile(file, "rb"));
+    const Owned<SDL_RWops, SDL_RWclose> stream(SDL_RWFromFile(file, "rbe"));
     return Mix_LoadWAV_RW(stream.get(), SDL_FALSE);
+}
+
+/// A track is read from its file while it is loaded, which is for good: the file is opened close-on-exec, so that no
+/// program that the game starts keeps it. The mixer closes it, whether the track loads or not.
+Mix_Music* loadMusic(const char* file) {
+    SDL_RWops* stream = SDL_RWFromFile(file, "rbe");
+    return stream ? Mix_LoadMUS_RW(stream, SDL_TRUE) : nullptr;
 }
 
 /// Takes over a mixer that is already open.
@@ -56,11 +63,11 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void preloadMusic(const std::string& path) override { cached(m_tracks, path, Mix_LoadMUS); }
+    void preloadMusic(const std::string& path) override { cached(m_tracks, path, loadMusic); }
 
     void playMusic(const std::string& path) override {
         Mix_HaltMusic();
-        if (Mix_Music* track = cached(m_tracks, path, Mix_LoadMUS))
+        if (Mix_Music* track = cached(m_tracks, path, loadMusic))
             Mix_PlayMusic(track, -1);
     }
 

@@ -45,8 +45,10 @@ Ref<Font> Font::load(const std::string& path, bool slanted) {
 Ref<Font> Font::open(const std::string& file, bool slanted) {
     [[maybe_unused]] static const int started = TTF_Init();
     auto face = std::make_unique<Face>();
-    face->ruler.reset(TTF_OpenFont(file.c_str(), RulerSize));
-    face->pen.reset(TTF_OpenFont(file.c_str(), RulerSize));
+    // Each face reads its file for as long as it lives, so that is opened close-on-exec: no program that the game
+    // starts keeps it.
+    for (auto* owner : {&face->ruler, &face->pen})
+        owner->reset(TTF_OpenFontRW(SDL_RWFromFile(file.c_str(), "rbe"), SDL_TRUE, RulerSize));
     if (!face->ruler || !face->pen)
         return nullptr;
     TTF_SetFontHinting(face->ruler.get(), TTF_HINTING_NONE);

@@ -7,7 +7,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
@@ -56,7 +55,8 @@ std::array<std::uint32_t, 256> coloursOf(png_structp png, png_infop info, bool k
 /// its data would run out long before they were filled.
 constexpr std::uint64_t MostInflation = 1032;
 
-/// Whether the rows of this header, filter bytes included, could be inflated from a file of this size.
+/// Whether the rows of this header, filter bytes included, could be inflated from a file of this size. This bounds the
+/// packed rows, not the bitmap made of them, at four bytes a pixel: for a 1-bit palette file that is 32 times as much.
 bool fitsInFile(png_structp png, png_infop info, std::uint64_t fileBytes) {
     const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
     const std::uint64_t rowBytes = (png_get_image_width(png, info) * bits + 7) / 8 + 1;
@@ -181,7 +181,8 @@ void readMemory(png_structp png, png_bytep data, std::size_t size) {
 } // namespace
 
 PngImage readPng(const std::string& file) {
-    const File stream(std::fopen(file.c_str(), "rb"), &std::fclose);
+    // Close-on-exec, for the reason that `fileContents` gives.
+    const File stream(std::fopen(file.c_str(), "rbe"), &std::fclose);
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(file, error);
     if (!stream || error)
@@ -195,9 +196,8 @@ PngImage decodePng(std::string_view bytes) {
 
 std::optional<kept::Header> readPngHeader(const std::string& file) {
     std::string bytes(kept::HeaderBytes, '\0');
-    std::ifstream stream(file, std::ios::binary);
-    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    const File stream(std::fopen(file.c_str(), "rbe"), &std::fclose);
+    bytes.resize(stream ? std::fread(bytes.data(), 1, bytes.size(), stream.get()) : 0);
     return kept::readHeader(bytes);
 }
 

@@ -20,6 +20,10 @@ constexpr std::chrono::seconds SyncDelay{1};
 constexpr int CheckpointPages = 1000;
 constexpr int OverduePages = 4 * CheckpointPages;
 constexpr std::chrono::seconds Pause{1};
+/// Another program that opens or recovers the file holds it for a moment. The thread waits as long as the game's own
+/// writes do at each try, and tries again for this long before it takes the file for lost.
+constexpr int BusyMilliseconds = 100;
+constexpr std::chrono::seconds OpenPatience{5};
 
 thread_local std::chrono::nanoseconds waited{0};
 
@@ -65,10 +69,6 @@ std::unique_lock<std::mutex> Checkpointer::write() {
         try {
             m_thread = std::thread([this] { run(); });
             m_state = State::Running;
-            // Once, so that a web page's layout child, a copy of this process, is never made while the new thread
-            // is in the middle of opening the file: the copy could find a lock held for good.
-            std::unique_lock started(m_mutex);
-            m_ready.wait(started, [this] { return m_opened; });
         } catch (const std::system_error& error) {
             leaveItToSQLite(fmt::format("cannot start ({})", error.what()));
         }
@@ -96,20 +96,31 @@ void Checkpointer::committed(int pages) {
     m_wake.notify_one();
 }
 
+std::string Checkpointer::open(sqlite3*& connection) {
+    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        return fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
+    sqlite3_busy_timeout(connection, BusyMilliseconds);
+    const Clock::time_point deadline = Clock::now() + OpenPatience;
+    // Reading once opens the log, which stays open as long as the connection.
+    for (;;) {
+        const int read =
+            sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA user_version", nullptr, nullptr, nullptr);
+        if (read == SQLITE_OK)
+            break;
+        std::unique_lock lock(m_mutex);
+        if (!busy(read) || Clock::now() >= deadline ||
+            m_wake.wait_for(lock, std::chrono::milliseconds(BusyMilliseconds), [this] { return m_stopping; }))
+            return fmt::format("cannot open the file ({})", sqlite3_errstr(read));
+    }
+    sqlite3_wal_autocheckpoint(connection, 0);
+    return {};
+}
+
 void Checkpointer::run() {
     sqlite3* connection = nullptr;
-    std::string failure;
-    // Reading once opens the log, which stays open as long as the connection.
-    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
-        sqlite3_exec(connection, "PRAGMA synchronous = NORMAL; PRAGMA user_version", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-        failure = fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
-    else
-        sqlite3_wal_autocheckpoint(connection, 0);
+    std::string failure = open(connection);
 
     std::unique_lock lock(m_mutex);
-    m_opened = true;
-    m_ready.notify_all();
     while (failure.empty() && (!m_stopping || m_firstUnsynced)) {
         const Clock::time_point now = Clock::now();
         const bool longLog = m_pages >= CheckpointPages && m_committedSinceCheckpoint;
@@ -162,7 +173,8 @@ std::string Checkpointer::syncTheLog(sqlite3* connection) {
 }
 
 std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
-    // A log that the game keeps adding to while it is copied may never be copied whole, so the game waits for that.
+    // A log that the game keeps adding to while it is copied may never be copied whole, so an overdue copy makes the
+    // game wait for it.
     std::unique_lock writing(m_writing, std::defer_lock);
     if (overdue)
         writing.lock();
@@ -176,7 +188,7 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
     // The next commit would start the log over, and the new log's header is synced before that commit goes on.
     // Writing back the file's user version, which nothing uses, makes this thread the one that waits. A commit of the
     // game's that comes meanwhile, seldom after a pause, waits for it in `write`. Another program's reader makes SQLite
-    // append instead of starting over, and its writer makes this write give up.
+    // append instead of starting over, and its writer makes this write give up after a short wait.
     if (!writing.owns_lock())
         writing.lock();
     int version = 0;
@@ -194,11 +206,19 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
 void Checkpointer::leaveItToSQLite(const std::string& why) {
     log::warning("The save's background sync {}; each commit syncs itself from now on", why);
     m_state = State::OnItsOwn;
-    // Each commit now waits for its sync, and the commit that makes the log long copies it. What was committed before
-    // is synced by this checkpoint.
+    // Each commit now waits for its sync, and the commit that makes the log long copies it.
     sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);
     sqlite3_exec(m_writer, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // What was committed before is in the log, perhaps unsynced. A checkpoint that copies all of the log syncs it
+    // first, but another program's reader can keep it from copying any, and then the log is synced here. Should that
+    // fail too, the next commit syncs the whole log.
+    int logPages = 0;
+    int copied = 0;
+    if (const int result = sqlite3_wal_checkpoint_v2(m_writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        result == SQLITE_OK && copied == logPages)
+        return;
+    if (const std::string failure = syncTheLog(m_writer); !failure.empty())
+        log::debug("The save's last commits wait for the next one: {}", failure);
 }
 
 } // namespace engine

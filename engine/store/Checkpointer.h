@@ -40,7 +40,8 @@ private:
     /// After each commit, with the pages now in the log.
     void committed(int pages);
     void run();
-    /// These answer with what failed, or with nothing.
+    /// These answer with what failed, or with nothing. `open` waits a while for a file that another program holds.
+    std::string open(sqlite3*& connection);
     std::string syncTheLog(sqlite3* connection);
     std::string checkpoint(sqlite3* connection, bool overdue);
     /// With `m_writing` held.
@@ -54,9 +55,6 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    /// Whether the thread has tried to open its connection, which `write` waits for once.
-    bool m_opened = false;
-    std::condition_variable m_ready;
     std::optional<Clock::time_point> m_firstUnsynced;
     Clock::time_point m_lastCommit;
     /// In the log after the last commit.

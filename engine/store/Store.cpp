@@ -135,20 +135,33 @@ void Store::flush() {
         write(m_unsaved, false);
 }
 
-bool Store::flushWithin(std::chrono::milliseconds patience) {
+bool Store::flushWithin(const std::vector<Store*>& stores, std::chrono::milliseconds patience) {
     constexpr std::chrono::milliseconds pause{100};
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    flush();
-    while (!m_unsaved.empty() && m_savable && std::chrono::steady_clock::now() + pause < deadline) {
+    const auto flushAll = [&] {
+        bool waiting = false;
+        for (Store* store : stores) {
+            store->flush();
+            waiting = store->waiting() || waiting;
+        }
+        return waiting;
+    };
+    while (flushAll() && std::chrono::steady_clock::now() + pause < deadline)
         std::this_thread::sleep_for(pause);
-        flush();
-    }
+    bool saved = true;
+    for (const Store* store : stores)
+        saved = store->sayWhatIsLost() && saved;
+    return saved;
+}
+
+bool Store::sayWhatIsLost() const {
     if (m_unsaved.empty())
         return true;
     std::string lost;
-    for (const auto& [key, value] : m_unsaved)
-        lost += std::visit(
-            [&](const auto& shown) { return fmt::format("{}{} = {}", lost.empty() ? "" : ", ", key, shown); }, value);
+    for (const auto& [key, value] : m_unsaved) {
+        lost += fmt::format("{}{} = ", lost.empty() ? "" : ", ", key);
+        lost += std::visit([](const auto& shown) { return fmt::format("{}", shown); }, value);
+    }
     log::warning("These changes could not be saved to {} and are lost: {}", m_file, lost);
     return false;
 }

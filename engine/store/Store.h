@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class Database;
 /// Values by key in an SQLite file. A setter has committed when it returns, and a getter reads the file.
 ///
 /// A file that is not a readable database is moved aside. A write that fails is logged; the getters answer with the new
-/// value all the same, and it is saved once writing works again.
+/// value all the same, and it is saved by the next write or flush that works. What is still unsaved when this ends is
+/// lost, so a quit flushes first.
 class Store {
 public:
     using Value = std::variant<std::int64_t, std::string>;
@@ -58,7 +60,10 @@ public:
     void flush();
     /// Keeps trying for this long, as a quit does. When something is still unsaved at the end, says in the log what
     /// is lost, and answers false.
-    bool flushWithin(std::chrono::milliseconds patience);
+    bool flushWithin(std::chrono::milliseconds patience) { return flushWithin({this}, patience); }
+    /// The same for several files at once, within the one patience: each that still holds something unsaved at the end
+    /// says in the log what it loses.
+    static bool flushWithin(const std::vector<Store*>& stores, std::chrono::milliseconds patience);
 
 private:
     /// Throws when the file cannot be opened for writing.
@@ -67,6 +72,10 @@ private:
     void set(const std::string& key, Value value);
     bool write(const Values& values, bool replacing);
     void failed(const std::exception& error);
+    /// Whether something is unsaved that waiting may yet save.
+    bool waiting() const { return !m_unsaved.empty() && m_savable; }
+    /// Says in the log what is unsaved, and answers whether that is nothing.
+    bool sayWhatIsLost() const;
     /// Ends the outermost transaction.
     void finish();
 

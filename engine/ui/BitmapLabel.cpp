@@ -1,12 +1,13 @@
 #include "engine/ui/BitmapLabel.h"
 
 #include "engine/gfx/Canvas.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/System.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace engine {
 
@@ -40,7 +41,7 @@ std::string field(const std::string& line, const std::string& key) {
 
 BitmapFont parse(const std::string& path) {
     BitmapFont font;
-    std::ifstream file(assetFile(path));
+    std::istringstream file(fileContents(assetFile(path)).value_or(""));
     for (std::string line; std::getline(file, line);) {
         const auto number = [&](const char* key) {
             return static_cast<int>(std::strtol(field(line, key).c_str(), nullptr, 10));

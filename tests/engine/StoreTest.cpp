@@ -136,9 +136,12 @@ TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
     const std::string real = assets.path() + "/dotfiles/save.db";
     fs::create_directory(fs::path(real).parent_path());
     fs::create_symlink(real, dataFile("linked.db"));
-    for (const std::string& file : {dataFile("plain.db"), dataFile("linked.db")}) {
+    // Another program that opens or recovers the file holds it for a moment, which the thread waits out.
+    for (const auto& [file, fault] : {std::pair{dataFile("plain.db"), FileFaults::Fault::None},
+                                      std::pair{dataFile("linked.db"), FileFaults::Fault::None},
+                                      std::pair{dataFile("opened.db"), FileFaults::Fault::BusyAWhileElsewhere}}) {
         SCOPED_TRACE(file);
-        const FileFaults faults;
+        const FileFaults faults(fault);
         {
             Store saved(file);
             // Only a log that starts syncs its header at once.
@@ -147,6 +150,7 @@ TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
                 saved.setInt("gold", gold);
             EXPECT_TRUE(eventually([&] { return faults.syncs(File::Log, Thread::Other) > 0; }, 30));
             EXPECT_EQ(faults.syncs(File::Log, Thread::This), logSyncs);
+            EXPECT_EQ(faults.failed(), fault != FileFaults::Fault::None);
         }
         EXPECT_EQ(Store(file).getInt("gold"), 3);
     }
@@ -155,15 +159,27 @@ TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
 }
 
 TEST_F(Saving, AFailureOfTheBackgroundSyncIsSaidOnceAndEachCommitThenSyncsItself) {
-    for (const auto fault : {FileFaults::Fault::OpenElsewhere, FileFaults::Fault::FirstLogSyncElsewhere}) {
-        const std::string file = dataFile(fmt::format("fault{}.db", static_cast<int>(fault)));
+    struct Case {
+        FileFaults::Fault fault;
+        /// Another program's read, which keeps the log from being copied.
+        bool reader;
+    };
+    for (const auto& [fault, reader] :
+         {Case{FileFaults::Fault::OpenElsewhere, false}, Case{FileFaults::Fault::FirstLogSyncElsewhere, false},
+          Case{FileFaults::Fault::FirstLogSyncElsewhere, true}}) {
+        const std::string name = fmt::format("fault{}{}.db", static_cast<int>(fault), reader ? "read" : "");
+        const std::string file = dataFile(name);
         SCOPED_TRACE(file);
         const FileFaults faults(fault);
         Store saved(file);
+        std::optional<SaveFile> shell;
+        if (reader)
+            shell.emplace(harness.dataFolder(), name).keepReading();
         saved.setInt("gold", 1);
         // What was committed before is synced once the failure is found.
-        ASSERT_TRUE(eventually([&] { return faults.syncs(File::Main, Thread::Other) > 0; }, 30));
+        ASSERT_TRUE(eventually([&] { return faults.syncs(File::Log, Thread::Other) > 0; }, 30));
         EXPECT_TRUE(faults.failed());
+        shell.reset();
 
         const int logSyncs = faults.syncs(File::Log, Thread::This);
         for (int gold = 2; gold <= 4; ++gold)
@@ -176,6 +192,7 @@ TEST_F(Saving, AFailureOfTheBackgroundSyncIsSaidOnceAndEachCommitThenSyncsItself
         EXPECT_GT(faults.syncs(File::Main, Thread::This), fileSyncs);
     }
     EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr("background sync cannot open the file"),
+                                              HasSubstr("background sync cannot sync the log"),
                                               HasSubstr("background sync cannot sync the log")));
 }
 

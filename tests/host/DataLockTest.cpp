@@ -51,6 +51,23 @@ TEST_F(DataLockTest, KeepsAFolderThatCannotBeWrittenToo) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+TEST_F(DataLockTest, RefusesAFolderThatItCanWriteButNotOpenToLock) {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read, fs::perm_options::remove);
+    Process copy([this] {
+        if (!testing_support::dropPrivileges())
+            throw std::runtime_error("cannot drop privileges");
+        try {
+            const host::DataLock lock(folder);
+        } catch (const std::runtime_error& error) {
+            if (std::string(error.what()).find("cannot lock the save in " + folder) == 0)
+                return;
+        }
+        throw std::runtime_error("the folder was taken unlocked");
+    });
+    EXPECT_EQ(copy.awaitExit(), 0) << copy.output();
+}
+
 TEST_F(DataLockTest, FollowsNoSymbolicLinkOutOfTheFolderAndKeepsTheFolderAllTheSame) {
     fs::create_directory(folder);
     const std::string elsewhere = home.path() + "/elsewhere";

@@ -2,8 +2,8 @@
 #include "tests/support/Harness.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/SaveFile.h"
-#include "tests/support/WebServer.h"
 
+#include <fcntl.h>
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
@@ -13,7 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -30,7 +30,6 @@ constexpr Point CAMPAIGN{640, 500};
 constexpr Point FIRST_CHAPTER{320, 160};
 constexpr Point PLAY_OR_NEXT{1140, 676};
 constexpr Point EXIT_YES{810, 490};
-constexpr Point NEWS{976, 644};
 /// Along their tops, where the result screen has nothing that a click too many could hit.
 constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 580}}};
 
@@ -82,6 +81,22 @@ protected:
         return false;
     }
 
+    /// From the title screen to the result of the first stage, which the hero of `prepareSave(0, 999)` wins.
+    testing::AssertionResult winTheFirstStage() {
+        display.click(CAMPAIGN);
+        if (!reaches("Chapter"))
+            return testing::AssertionFailure() << "no chapter map";
+        display.click(FIRST_CHAPTER);
+        if (!reaches("Stage"))
+            return testing::AssertionFailure() << "no stage map";
+        display.click(PLAY_OR_NEXT);
+        if (!reaches("Battle"))
+            return testing::AssertionFailure() << "no battle";
+        if (!fight())
+            return testing::AssertionFailure() << game->output();
+        return testing::AssertionSuccess();
+    }
+
     VirtualDisplay display;
 };
 
@@ -93,13 +108,7 @@ TEST_F(ProgramOnDisplay, WinsAStageByRealClicksAndExitsWithTheRewardSaved) {
     }
     launch();
     ASSERT_TRUE(reaches("Title"));
-    display.click(CAMPAIGN);
-    ASSERT_TRUE(reaches("Chapter"));
-    display.click(FIRST_CHAPTER);
-    ASSERT_TRUE(reaches("Stage"));
-    display.click(PLAY_OR_NEXT);
-    ASSERT_TRUE(reaches("Battle"));
-    ASSERT_TRUE(fight()) << game->output();
+    ASSERT_TRUE(winTheFirstStage());
 
     display.click(PLAY_OR_NEXT);
     ASSERT_TRUE(reaches("Stage"));
@@ -124,20 +133,36 @@ TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
     EXPECT_EQ(game->awaitExit(), 0) << game->output();
 }
 
-TEST_F(ProgramOnDisplay, AQuitThatCannotSaveSaysWhatIsLostAndFails) {
-    {
-        const Harness earlierGame({.dataFolder = dataFolder});
-        prepareSave(0, 1);
+TEST_F(ProgramOnDisplay, AQuitThatCannotSaveEitherFileSaysWhatIsLostAndFails) {
+    struct Case {
+        const char* file;
+        /// The records change only with a won stage's score.
+        bool win;
+        const char* lost;
+    };
+    for (const auto& [file, win, lost] :
+         {Case{"save.db", false, "BattleType = 1"}, Case{"records.db", true, "Leaderboard0 = [0-9]+"}}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(dataFolder);
+        {
+            const Harness earlierGame({.dataFolder = dataFolder});
+            prepareSave(0, 999);
+        }
+        launch();
+        ASSERT_TRUE(reaches("Title"));
+        SaveFile shell(dataFolder, file);
+        shell.hold();
+        if (win) {
+            ASSERT_TRUE(winTheFirstStage());
+        } else {
+            display.click(CAMPAIGN); // which stores the battle type
+            ASSERT_TRUE(reaches("Chapter"));
+        }
+        display.closeWindow();
+        EXPECT_EQ(game->awaitExit(), 1) << game->output();
+        EXPECT_THAT(game->output(), MatchesRegex(fmt::format("(.|\n)*/{} and are lost: [^\n]*{}(.|\n)*", file, lost)));
+        shell.release();
     }
-    launch();
-    ASSERT_TRUE(reaches("Title"));
-    SaveFile shell(dataFolder);
-    shell.hold();
-    display.click(CAMPAIGN); // which stores the battle type
-    ASSERT_TRUE(reaches("Chapter"));
-    display.closeWindow();
-    EXPECT_EQ(game->awaitExit(), 1) << game->output();
-    EXPECT_THAT(game->output(), MatchesRegex("(.|\n)*are lost: [^\n]*BattleType = 1(.|\n)*"));
 }
 
 /// Every file in the folder, with its bytes.
@@ -170,7 +195,33 @@ TEST_F(ProgramOnDisplay, ASecondCopyLeavesTheSaveAloneAndAKilledOneLeavesNoLockB
     EXPECT_TRUE(reaches("Title"));
 }
 
-/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on.
+TEST_F(ProgramOnDisplay, CopiesOfTwoUsersNeverShareASaveWhicheverStartsFirst) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can start the second copy as another user; these tests do not run as root";
+    // The first user's lock file, which the other user cannot open.
+    namespace fs = std::filesystem;
+    fs::permissions(home.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directory(dataFolder);
+    fs::permissions(dataFolder, fs::perms::all);
+    std::ofstream(dataFolder + "/lock").close();
+    fs::permissions(dataFolder + "/lock", fs::perms::owner_read | fs::perms::owner_write);
+
+    const std::vector<std::string> mine{PROGRAM, "--verbose"};
+    const std::vector<std::string> nobodys{"setpriv",        "--reuid=65534", "--regid=65534",
+                                           "--clear-groups", PROGRAM,         "--verbose"};
+    for (const auto& [first, second] : {std::pair{mine, nobodys}, std::pair{nobodys, mine}}) {
+        SCOPED_TRACE(first.front());
+        start(first, display.name());
+        ASSERT_TRUE(reaches("Logo"));
+        Process other(second, environmentOn(display.name()));
+        EXPECT_EQ(other.awaitExit(), 1) << other.output();
+        EXPECT_THAT(other.output(), MatchesRegex("(.|\n)*velmora: [^\n]*already running[^\n]*\n"));
+        game->kill(SIGKILL);
+    }
+}
+
+/// The names of the files in a folder, in the order in which the last descriptor of each closed, from now on; the
+/// folder itself is ".".
 class Closings {
 public:
     explicit Closings(const std::string& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
@@ -187,7 +238,7 @@ public:
         for (ssize_t count = 0; (count = read(m_watch, events.data(), events.size())) > 0;) {
             for (ssize_t at = 0; at < count;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-                names.emplace_back(event->name);
+                names.emplace_back(event->len > 0 ? event->name : ".");
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -205,46 +256,11 @@ TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
     display.closeWindow();
     ASSERT_EQ(game->awaitExit(), 0) << game->output();
     const std::vector<std::string> closed = closings.names();
-    for (const char* file : {"records.db", "save.db"})
+    for (const char* file : {"records.db", "save.db", "lock"})
         ASSERT_THAT(closed, testing::Contains(file));
-    EXPECT_EQ(closed.back(), "lock") << fmt::format("{}", fmt::join(closed, " "));
-}
-
-struct ProcessState {
-    pid_t parent = 0;
-    char state = 0;
-};
-
-/// Nothing once the process is gone.
-std::optional<ProcessState> stateOf(pid_t process) {
-    std::ifstream stat(fmt::format("/proc/{}/stat", process));
-    std::string line;
-    if (!std::getline(stat, line))
-        return std::nullopt;
-    // After the name, which is in brackets and may hold anything.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    ProcessState state;
-    fields >> state.state >> state.parent;
-    return state;
-}
-
-bool alive(pid_t process) {
-    const auto state = stateOf(process);
-    return state && state->state != 'Z';
-}
-
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> children;
-    std::error_code ignored; // processes come and go
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t process = std::stoi(name);
-        if (const auto state = stateOf(process); state && state->parent == parent && alive(process))
-            children.push_back(process);
-    }
-    return children;
+    // The lock file, then the folder, which a new copy locks first.
+    EXPECT_EQ(std::vector(closed.end() - 2, closed.end()), (std::vector<std::string>{"lock", "."}))
+        << fmt::format("{}", fmt::join(closed, " "));
 }
 
 /// The descriptor by which the process holds this file, or nothing.
@@ -257,38 +273,48 @@ std::optional<int> descriptorOf(pid_t process, const std::string& file) {
     return std::nullopt;
 }
 
-TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
+TEST_F(ProgramOnDisplay, KeepsEveryFileOfItsOwnFromTheProgramsThatItStarts) {
     {
         const Harness earlierGame({.dataFolder = dataFolder});
         prepareSave(0, 1);
     }
-    // The layout child waits seconds for this page, and so outlives a game that is killed.
-    WebServer server;
-    server.serveRaw("/popup/andwhatsnew.html", "");
-    const auto environment = environmentOn(display.name());
-    const std::string newsServer = server.url("/");
-    game.emplace([&] {
+    launch();
+    ASSERT_TRUE(reaches("Title"));
+    const std::string assets = std::filesystem::canonical(VELMORA_BUILD_DIR "/assets");
+    std::set<std::string> open;
+    std::error_code gone; // files are opened and closed meanwhile
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", game->id()))) {
+        const std::string file = std::filesystem::read_symlink(entry.path(), gone);
+        std::ifstream info(fmt::format("/proc/{}/fdinfo/{}", game->id(), entry.path().filename().string()));
+        std::string field;
+        while (info >> field && field != "flags:") {
+        }
+        int flags = 0;
+        if (!(info >> std::oct >> flags) || !(file.starts_with(dataFolder) || file.starts_with(assets)))
+            continue;
+        EXPECT_NE(flags & O_CLOEXEC, 0) << file;
+        open.insert(std::filesystem::path(file).filename());
+    }
+    // The lock, the save and the music that plays, at least.
+    EXPECT_THAT(open, testing::IsSupersetOf({"velmora", "lock", "save.db", "records.db", "bgm1.mp3"}));
+}
+
+TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOfItsOwn) {
+    game.emplace([environment = environmentOn(display.name())] {
         for (const auto& [name, value] : environment)
             value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             close(stream);
-        execl(PROGRAM, PROGRAM, "--news-server", newsServer.c_str(), nullptr);
+        execl(PROGRAM, PROGRAM, "--verbose", nullptr);
     });
-    const pid_t first = game->id();
-    std::optional<int> lock;
-    ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder + "/lock")).has_value(); }));
-    ASSERT_LE(*lock, STDERR_FILENO) << "the lock has to be where a standard stream would be";
-
-    std::vector<pid_t> layout;
-    ASSERT_TRUE(eventually([&] {
-        // Until the title screen has come and opened the page.
-        display.click(NEWS);
-        return eventually([&] { return !(layout = childrenOf(first)).empty(); }, 1);
-    }));
-    game->kill(SIGKILL);
-    launch();
-    EXPECT_TRUE(reaches("Logo"));
-    EXPECT_TRUE(alive(layout.front())) << "the layout child ended too soon to tell";
+    const pid_t id = game->id();
+    ASSERT_TRUE(eventually([&] { return descriptorOf(id, dataFolder).has_value(); }));
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        EXPECT_EQ(std::filesystem::read_symlink(fmt::format("/proc/{}/fd/{}", id, stream)), "/dev/null") << stream;
+    // Once its window shows, the game has logged a good deal.
+    display.closeWindow();
+    EXPECT_EQ(game->awaitExit(), 0);
+    EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {

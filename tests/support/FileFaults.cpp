@@ -50,6 +50,7 @@ struct FileFaults::Calls {
         auto [wrapped, added] = methodsByReal.try_emplace(file->pMethods, Methods{*file->pMethods, file->pMethods});
         if (added) {
             wrapped->second.ours.xSync = sync;
+            wrapped->second.ours.xLock = lockFile;
             wrapped->second.ours.xClose = close;
             if (faults.m_fault == Fault::NoSharedMemory)
                 wrapped->second.ours.xShmMap = nullptr;
@@ -71,6 +72,23 @@ struct FileFaults::Calls {
             ++faults.m_syncs[{kind, mine ? Thread::This : Thread::Other}];
         }
         return realMethods(file).xSync(file, flags);
+    }
+
+    static int lockFile(sqlite3_file* file, int level) {
+        constexpr std::chrono::milliseconds BusyFor{500};
+        FileFaults& faults = *current;
+        {
+            const std::scoped_lock lock(faults.m_mutex);
+            if (faults.m_fault == Fault::BusyAWhileElsewhere && !here(faults) && files.at(file) == File::Main) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now < faults.m_firstLock.value_or(now) + BusyFor) {
+                    faults.m_firstLock = faults.m_firstLock.value_or(now);
+                    faults.m_failed = true;
+                    return SQLITE_BUSY;
+                }
+            }
+        }
+        return realMethods(file).xLock(file, level);
     }
 
     static int close(sqlite3_file* file) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -18,7 +20,10 @@ public:
         /// The first sync of a write-ahead log fails.
         FirstLogSyncElsewhere,
         /// On every thread: there is no shared memory, so no write-ahead log either.
-        NoSharedMemory
+        NoSharedMemory,
+        /// For half a second from the first, the main file's locks elsewhere answer that it is busy, as while another
+        /// program opens or recovers it.
+        BusyAWhileElsewhere
     };
     enum class File { Main, Journal, Log };
     enum class Thread { This, Other };
@@ -41,6 +46,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::pair<File, Thread>, int> m_syncs;
     bool m_failed = false;
+    std::optional<std::chrono::steady_clock::time_point> m_firstLock;
 };
 
 } // namespace testing_support

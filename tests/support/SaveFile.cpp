@@ -32,7 +32,8 @@ Values execute(sqlite3* connection, const std::string& sql) {
 
 } // namespace
 
-SaveFile::SaveFile(const std::string& dataFolder) : m_connection(connect(dataFolder + "/save.db"), sqlite3_close) {}
+SaveFile::SaveFile(const std::string& dataFolder, const std::string& name)
+    : m_connection(connect(dataFolder + "/" + name), sqlite3_close) {}
 
 Values SaveFile::values() const {
     return execute(m_connection.get(), "SELECT key, value FROM kv");
@@ -57,6 +58,10 @@ void SaveFile::damage() {
 
 void SaveFile::hold() {
     execute(m_connection.get(), "BEGIN IMMEDIATE");
+}
+
+void SaveFile::keepReading() {
+    execute(m_connection.get(), "PRAGMA wal_checkpoint(TRUNCATE); BEGIN; SELECT key, value FROM kv");
 }
 
 void SaveFile::release() {
