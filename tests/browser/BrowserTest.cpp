@@ -288,16 +288,89 @@ TEST(Browser, DrawsNoFrameWhileTheGameHoldsBothSlots) {
     EXPECT_GE(colour(browser.frame(), 10, 0) & 0xFFU, 10U) << "the page scrolled while the game held its frames";
 }
 
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1U) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+void putWord(std::string& bytes, std::uint32_t word) {
+    for (const unsigned shift : {24U, 16U, 8U, 0U})
+        bytes.push_back(static_cast<char>(word >> shift));
+}
+
+/// A black grey picture of 10000 x 10000 in a few hundred kilobytes, which a browser decodes into 400 MB: deflate's
+/// fixed codes with one zero and then copies of 258 zeros.
+std::string hugePicture() {
+    constexpr std::uint32_t Side = 10000;
+    constexpr std::uint64_t Zeros = std::uint64_t{Side + 1} * Side;
+    std::string data = "\x78\x01";
+    std::uint64_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int length) {
+        bits |= std::uint64_t{value} << count;
+        for (count += length; count >= 8; count -= 8, bits >>= 8U)
+            data.push_back(static_cast<char>(bits & 0xFFU));
+    };
+    // Huffman codes go most significant bit first.
+    const auto code = [&](std::uint32_t value, int length) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i)
+            reversed |= (value >> i & 1U) << (length - 1 - i);
+        put(reversed, length);
+    };
+    put(1, 1);
+    put(1, 2);
+    const std::uint64_t copies = (Zeros - 1) / 258;
+    for (std::uint64_t i = 0; i < 1 + (Zeros - 1) % 258; ++i)
+        code(0x30, 8);
+    for (std::uint64_t i = 0; i < copies; ++i) {
+        code(0xC5, 8);
+        code(0, 5);
+    }
+    code(0, 7);
+    put(0, 7);
+    putWord(data, static_cast<std::uint32_t>(Zeros % 65521) << 16U | 1U);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    const auto chunk = [&](std::string_view type, const std::string& body) {
+        putWord(png, static_cast<std::uint32_t>(body.size()));
+        const std::string typed = std::string(type) + body;
+        png += typed;
+        putWord(png, crc32(typed));
+    };
+    std::string header;
+    putWord(header, Side);
+    putWord(header, Side);
+    header += std::string("\x08\x00\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    chunk("IDAT", data);
+    chunk("IEND", "");
+    return png;
+}
+
 TEST(Browser, ReportsAWebProcessThatDiesAndStartsAnother) {
-    BrowserProgram browser({});
+    WebServer server;
+    server.serve("/huge.png", hugePicture(), "image/png");
+    server.serve("/huge", R"(<img src="/huge.png">)");
+    BrowserProgram browser({.memoryLimitMb = 300});
     ASSERT_TRUE(browser.show(NEWS));
-    const pid_t web = webProcess(browser);
-    ASSERT_GT(web, 0);
-    kill(web, SIGKILL);
+    const pid_t killed = webProcess(browser);
+    ASSERT_GT(killed, 0);
+    kill(killed, SIGKILL);
     ASSERT_TRUE(browser.await("crashed"));
     EXPECT_EQ(browser.heard().back(), "crashed crashed or killed");
+    ASSERT_TRUE(browser.show(NEWS));
+    EXPECT_NE(webProcess(browser), killed);
+
+    browser.send("load", server.url("/huge"));
+    ASSERT_TRUE(browser.await("crashed", 60));
+    EXPECT_EQ(browser.heard().back(), "crashed past the memory limit");
     EXPECT_TRUE(browser.show(NEWS));
-    EXPECT_NE(webProcess(browser), web);
 }
 
 TEST(Browser, LeavesNothingBehindHoweverItEnds) {

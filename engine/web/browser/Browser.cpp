@@ -26,7 +26,7 @@ constexpr double StrictShare = 0.8;
 constexpr double KillShare = 1.0;
 constexpr std::uint32_t DoubleClickMs = 600;
 /// WebKit looks at the web process's memory this often, in seconds.
-constexpr double MemoryPollSeconds = 1;
+constexpr double MemoryPollSeconds = 0.5;
 
 bool allowedAddress(std::string_view address) {
     const std::size_t colon = address.find(':');
@@ -167,9 +167,10 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
     if (m_options.memoryLimitMb > 0) {
         webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(m_options.memoryLimitMb));
-        webkit_memory_pressure_settings_set_conservative_threshold(memory, ConservativeShare);
-        webkit_memory_pressure_settings_set_strict_threshold(memory, StrictShare);
+        // Each threshold must stay above the one below it, so the order matters.
         webkit_memory_pressure_settings_set_kill_threshold(memory, KillShare);
+        webkit_memory_pressure_settings_set_strict_threshold(memory, StrictShare);
+        webkit_memory_pressure_settings_set_conservative_threshold(memory, ConservativeShare);
         webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
     }
     // Nothing of a page is kept: no cookies, caches or storage reach the disk.
