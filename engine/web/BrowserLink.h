@@ -38,6 +38,9 @@ namespace engine::web {
 ///   found N             the answer to find
 inline constexpr int BrowserDescriptor = 3;
 
+/// The origin of the pages in the asset tree: "asset://game/a/b.html" is the asset "a/b.html".
+inline constexpr const char* AssetOrigin = "asset://game";
+
 /// The program beside the game's library that runs the browser engine.
 inline constexpr const char* BrowserProgram = "velmora-web";
 

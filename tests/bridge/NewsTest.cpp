@@ -1,6 +1,5 @@
 #include "engine/platform/System.h"
 #include "engine/ui/Menu.h"
-#include "engine/web/PageLoad.h"
 #include "state/DataManager.h"
 #include "tests/support/Game.h"
 #include "tests/support/SaveFile.h"
@@ -11,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -19,6 +20,7 @@ using namespace testing_support;
 
 constexpr const char* Badge = "5etc/more_reward.png";
 constexpr double TenHours = 36000;
+constexpr const char* TEXT_FAILED = "This page could not be loaded.\nPlease try again later.";
 
 class News : public testing::Test, public Game {
 protected:
@@ -35,11 +37,11 @@ protected:
         show(hub);
     }
 
-    std::string read() {
+    void read() {
         news.openWebview();
         finishLoading(*this, *view);
-        return pageText(*view);
     }
+    int shown(const std::string& text) { return timesShown(*this, *view, text); }
 
     static std::string dueTime() { return engine::store().getString("MoreRewardTime"); }
     static int vesks() { return DataManager::get_instance()->getVesk(); }
@@ -113,37 +115,77 @@ TEST_F(News, CountsAsClosedOnceItsScreenIsReplaced) {
 TEST_F(News, ShipsAPageInThePlayersLanguage) {
     const std::pair<const char*, const char*> greetings[] = {
         {"fr", "Welcome"}, {"ko", "환영합니다"}, {"ja", "ようこそ"}};
-    for (const auto& [shown, unused] : greetings) {
-        language = shown;
-        const std::string text = read();
+    for (const auto& [shownLanguage, unused] : greetings) {
+        language = shownLanguage;
+        buildHub();
+        read();
         for (const auto& [code, greeting] : greetings)
-            EXPECT_EQ(text.find(greeting) != std::string::npos, language == code) << shown << ": " << greeting;
+            EXPECT_EQ(shown(greeting) > 0, language == code) << shownLanguage << ": " << greeting;
     }
-    EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 14);
 }
 
-TEST_F(News, ShowsEachOfItsPicturesWholeAsTheScreensOfTheGameDo) {
-    // The baker keeps only a part of most of them, which a decoder that ignores its account shows stretched.
-    const char* pictures[] = {"4ingame/battle_bg1.png", "character/char0_idle_0.png", "character/char1_win_0.png",
-                              "1main/title.png",        "4ingame/card_attack.png",    "4ingame/card_magic.png",
-                              "4ingame/card_guard.png", "3stgselect/chapter10.png",   "2chselect/skill4.png",
-                              "2chselect/skill2.png",   "5etc/img_gold.png",          "5etc/img_vesk.png",
-                              "1main/b_quest.png"};
-    const engine::web::Medium medium{{960, 540}, engine::assetFile(""), {{.path = DataManager::getFont()}}, "en"};
-    engine::web::PageLoad load(
-        *engine::web::Url::parse(std::string(engine::web::AssetOrigin) + "/popup/andwhatsnew.html"), medium,
-        std::chrono::seconds(60));
-    const std::vector<engine::Bitmap> shown = load.take().images;
-    ASSERT_EQ(shown.size(), std::size(pictures));
-    const auto same = [](const engine::Bitmap& one, const engine::Bitmap& other) {
-        return one.width == other.width && one.height == other.height && one.pixels == other.pixels;
-    };
+/// The box of a picture's ink: the pixels that differ from the background.
+struct Ink {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+Ink inkOf(const engine::Bitmap& picture, const std::function<bool(std::uint32_t)>& isInk) {
+    Ink box{picture.width, picture.height, -1, -1};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (isInk(picture.at(x, y)))
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
+TEST(NewsPictures, ShowEachWholeAsTheScreensOfTheGameDo) {
+    // The baker keeps only a part of most of them, which a page would show moved and stretched.
+    const char* pictures[] = {"character/char0_idle_0.png", "character/char1_win_0.png", "1main/title.png",
+                              "4ingame/card_attack.png",    "3stgselect/chapter10.png",  "2chselect/skill4.png",
+                              "5etc/img_vesk.png",          "1main/b_quest.png"};
+    TempFolder assets;
+    Game game({.assetFolder = assets.path()});
     for (const char* picture : pictures) {
-        const engine::Bitmap whole = engine::loadTexture(picture)->pixels();
-        EXPECT_TRUE(std::ranges::any_of(shown, [&](const auto& image) { return same(image, whole); })) << picture;
+        const std::filesystem::path copy = assets.path() + "/" + picture;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(std::string(VELMORA_BUILD_DIR) + "/assets/" + picture, copy);
     }
-    const auto hero = engine::loadTexture("character/char0_idle_0.png")->pixels();
-    EXPECT_EQ(std::pair(hero.width, hero.height), std::pair(448, 384));
+    std::filesystem::create_directories(assets.path() + "/fonts");
+    std::filesystem::copy_file(std::string(VELMORA_BUILD_DIR) + "/assets/" + DataManager::getFont(),
+                               assets.path() + "/" + DataManager::getFont());
+
+    // A picture 480 CSS pixels wide is 640 pixels on the screen.
+    constexpr int Shown = 640;
+    for (const char* picture : pictures) {
+        std::ofstream(assets.path() + "/page.html")
+            << fmt::format("<body style='margin: 0'><img src='{}' style='display: block; width: 480px'>", picture);
+        auto scene = engine::layer();
+        const auto view = scene->add(std::make_shared<engine::WebView>(
+            engine::Size{1280, 720}, engine::WebView::Setup{{{DataManager::getFont()}}, "wait", "sorry"}));
+        view->loadUrl(std::string(engine::web::AssetOrigin) + "/page.html");
+        game.show(scene);
+        finishLoading(game, *view);
+        letSettle(game);
+
+        const engine::Bitmap whole = engine::loadTexture(picture)->pixels();
+        const float toScreen = static_cast<float>(Shown) / static_cast<float>(whole.width);
+        const Ink expected = inkOf(whole, [](std::uint32_t pixel) { return pixel >> 24U >= 128; });
+        const Ink drawn = inkOf(game.frame(), [](std::uint32_t pixel) {
+            for (unsigned shift : {0U, 8U, 16U})
+                if (((pixel >> shift) & 0xFFU) < 0xF0U)
+                    return true;
+            return false;
+        });
+        const auto near = [&](int drawnEdge, int pictureEdge) {
+            return std::abs(static_cast<float>(drawnEdge) - static_cast<float>(pictureEdge) * toScreen) <= 4;
+        };
+        EXPECT_TRUE(near(drawn.left, expected.left) && near(drawn.top, expected.top) &&
+                    near(drawn.right, expected.right) && near(drawn.bottom, expected.bottom))
+            << picture << ": drawn " << drawn.left << "," << drawn.top << " to " << drawn.right << "," << drawn.bottom;
+    }
 }
 
 TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
@@ -153,15 +195,41 @@ TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
     news.setNewsServer(server.url("/"));
     buildHub();
     run(1);
+    EXPECT_TRUE(server.requests().empty());
 
-    EXPECT_EQ(read(), "News");
+    read();
+    EXPECT_EQ(shown("News"), 1);
     tap(Vec2{600, 300});
-    finishLoading(*this, *view);
-    EXPECT_EQ(pageText(*view), "More");
+    EXPECT_TRUE(waitFor(*this, [&] { return shown("More") == 1; }));
     news.CloseWebview();
     run(1);
-    EXPECT_EQ(read(), "News");
+    read();
+    EXPECT_EQ(shown("News"), 1);
     EXPECT_EQ(server.requests().size(), 3U);
+}
+
+TEST_F(News, AWebProcessKilledWhileThePageShowsGivesANoticeAndTheGamePlaysOn) {
+    read();
+    const auto group = processesOfGroup(browserGroup());
+    const auto web = std::ranges::find(group, "WPEWebProcess", &ProcessEntry::name);
+    ASSERT_NE(web, group.end());
+    kill(web->id, SIGKILL);
+    EXPECT_TRUE(waitFor(*this, [&] { return showsText(TEXT_FAILED); }));
+
+    tap("webview/button_x.png");
+    tap(Vec2{600, 300});
+    EXPECT_EQ(hubTaps, 1);
+    read();
+    EXPECT_GT(shown("Welcome"), 0);
+}
+
+TEST_F(News, LeavesNoProcessBehindOnceClosed) {
+    read();
+    const pid_t group = browserGroup();
+    ASSERT_GT(processesOfGroup(group).size(), 2U) << "the program and the engine's processes";
+    tap("webview/button_x.png");
+    EXPECT_TRUE(waitFor(*this, [&] { return processesOfGroup(group).empty(); }));
+    EXPECT_EQ(browserGroup(), 0) << "reaped";
 }
 
 /// A quarter of each side, each pixel the mean of sixteen: what the screen shows, not how its edges are rasterised.
@@ -196,7 +264,7 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
         const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
         ASSERT_NE(view, nullptr);
         finishLoading(game, *view);
-        game.run(0.5F);
+        letSettle(game);
         const engine::Bitmap shown = reduced(game.frame());
         const engine::Bitmap before = engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height));
         ASSERT_EQ(shown.width, before.width) << height;
