@@ -206,7 +206,9 @@ void WebView::receive() {
                 newest = static_cast<int>(*slot);
             }
         } else if (word == "address") {
-            log::debug("The page is now {}", message->text);
+            // A reload loads the page that shows, wherever links have led.
+            if (loadable(message->text))
+                m_url = message->text;
         } else if (word == "failed") {
             fail(message->text);
         } else if (word == "crashed") {

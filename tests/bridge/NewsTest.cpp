@@ -170,21 +170,27 @@ TEST(NewsPictures, ShowEachWholeAsTheScreensOfTheGameDo) {
         finishLoading(game, *view);
         letSettle(game);
 
-        const engine::Bitmap whole = engine::loadTexture(picture)->pixels();
+        const engine::Bitmap whole =
+            engine::wholePicture(fileBytes(std::string(VELMORA_BUILD_DIR) + "/assets/" + picture));
         const float toScreen = static_cast<float>(Shown) / static_cast<float>(whole.width);
-        const Ink expected = inkOf(whole, [](std::uint32_t pixel) { return pixel >> 24U >= 128; });
+        const Ink ink = inkOf(whole, [](std::uint32_t pixel) { return pixel >> 24U >= 16; });
+        const Ink expected{static_cast<int>(std::lround(static_cast<float>(ink.left) * toScreen)),
+                           static_cast<int>(std::lround(static_cast<float>(ink.top) * toScreen)),
+                           static_cast<int>(std::lround(static_cast<float>(ink.right + 1) * toScreen)) - 1,
+                           static_cast<int>(std::lround(static_cast<float>(ink.bottom + 1) * toScreen)) - 1};
+        // Over white, ink of that opacity darkens a pixel by as much.
         const Ink drawn = inkOf(game.frame(), [](std::uint32_t pixel) {
             for (unsigned shift : {0U, 8U, 16U})
-                if (((pixel >> shift) & 0xFFU) < 0xF0U)
+                if (((pixel >> shift) & 0xFFU) < 0xF4U)
                     return true;
             return false;
         });
-        const auto near = [&](int drawnEdge, int pictureEdge) {
-            return std::abs(static_cast<float>(drawnEdge) - static_cast<float>(pictureEdge) * toScreen) <= 4;
-        };
-        EXPECT_TRUE(near(drawn.left, expected.left) && near(drawn.top, expected.top) &&
-                    near(drawn.right, expected.right) && near(drawn.bottom, expected.bottom))
-            << picture << ": drawn " << drawn.left << "," << drawn.top << " to " << drawn.right << "," << drawn.bottom;
+        EXPECT_THAT(std::vector({drawn.left, drawn.top, drawn.right, drawn.bottom}),
+                    testing::Pointwise(testing::Truly([](const std::tuple<int, int>& edges) {
+                                           return std::abs(std::get<0>(edges) - std::get<1>(edges)) <= 4;
+                                       }),
+                                       std::vector({expected.left, expected.top, expected.right, expected.bottom})))
+            << picture;
     }
 }
 

@@ -78,7 +78,8 @@ protected:
 TEST_F(WebViewTest, DrawsImagesAndStyledTextFoundRelativeToTheRedirectedPage) {
     serve("/dir/red.png", redPng(30), "image/png");
     serve("/style.css", "body { margin: 0; color: #00f; font-size: 150px } img { display: block }", "text/css");
-    serve("/dir/page", "<link rel=stylesheet href=../style.css><img src=red.png><img src=gone.png>한<p>あ");
+    serve("/dir/page", "<link rel=stylesheet href=../style.css><img src=red.png><img src=gone.png>한<p>あ",
+          "text/html; charset=utf-8");
     redirect("/start", "/dir/page");
     visit(url("/start"));
     letSettle(*this);
