@@ -288,7 +288,8 @@ Vec2 WebView::onPage(Vec2 point) const {
 }
 
 void WebView::scroll(Vec2 cssPixels) const {
-    if (m_frame)
+    // A scroll of nothing would end the gesture, and WebKit would fling the page on.
+    if (m_frame && (cssPixels.x != 0 || cssPixels.y != 0))
         m_browser->link().send("scroll", fmt::format("{} {}", cssPixels.x, cssPixels.y));
 }
 

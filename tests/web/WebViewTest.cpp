@@ -99,6 +99,8 @@ TEST_F(WebViewTest, ScrollsByDragAndWheelAndStopsAtTheEnds) {
     showPage(block("red", 150) + block("blue", 600) + block("green", 150));
     drag({600, 100}, {600, 310});
     EXPECT_TRUE(turns(5, 5, Blue)) << "the finger went up 157 CSS pixels";
+    letSettle(*this);
+    EXPECT_EQ(at(5, 535), Blue) << "and the page no further";
     wheel({600, 300}, 50);
     EXPECT_TRUE(turns(5, 5, Red));
     wheel({600, 300}, -50);
