@@ -209,6 +209,7 @@ void WebView::receive() {
             // A reload loads the page that shows, wherever links have led.
             if (loadable(message->text))
                 m_url = message->text;
+            m_committed = true;
         } else if (word == "failed") {
             fail(message->text);
         } else if (word == "crashed") {
@@ -232,6 +233,11 @@ void WebView::receive() {
 }
 
 void WebView::takeFrame(int slot) {
+    // Before the page's address comes, the program shows the blank page that it starts with.
+    if (!m_committed) {
+        m_browser->link().send("done", fmt::format("{}", slot));
+        return;
+    }
     Bitmap pixels = m_surface->copy(slot);
     m_browser->link().send("done", fmt::format("{}", slot));
     const float perUnit = static_cast<float>(pixels.width) / std::max(1.0F, size().width);
@@ -251,6 +257,7 @@ void WebView::end() {
     m_surface.reset();
     m_frame.reset();
     m_awaitingFrame = false;
+    m_committed = false;
     m_touch.reset();
     answerFinds(0);
 }

@@ -91,6 +91,8 @@ private:
     /// Has to load once the view shows.
     bool m_stale = false;
     bool m_awaitingFrame = false;
+    /// The program has said which page it shows.
+    bool m_committed = false;
     std::chrono::steady_clock::time_point m_loadStarted;
 
     std::unique_ptr<web::BrowserProcess> m_browser;

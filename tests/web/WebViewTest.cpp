@@ -166,7 +166,11 @@ TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     for (const char* path : {"/missing", "/babble", "/broken", "/loop", "/to-file", "/to-asset"})
         addresses.push_back(url(path));
     for (const auto& address : addresses) {
-        visit(address);
+        // Said at once, not left to the time limit.
+        const auto start = std::chrono::steady_clock::now();
+        begin(address, 20s);
+        finishLoading(*this, *view);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << address;
         EXPECT_TRUE(showsText("sorry")) << address;
         EXPECT_FALSE(view->showsPage()) << address;
         EXPECT_EQ(shown("Secret"), 0) << address;
