@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,7 +86,10 @@ BrowserProgram::BrowserProgram(const Setup& setup) {
 }
 
 BrowserProgram::~BrowserProgram() {
-    close();
+    // A sanitizer's report ends the program with a status of its own.
+    if (m_id > 0) {
+        EXPECT_EQ(close(), 0) << "velmora-web did not end well";
+    }
     if (m_memory)
         munmap(m_memory, m_bytes);
 }

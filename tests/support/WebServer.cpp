@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,6 +57,11 @@ std::vector<std::string> WebServer::requests() const {
 }
 
 void WebServer::answer(int connection) {
+    // A browser opens connections ahead of the requests it may make. One that says nothing for a while is closed, so
+    // that it does not hold up the others: the browser opens another when it needs one.
+    pollfd wait{connection, POLLIN, 0};
+    if (poll(&wait, 1, 500) <= 0)
+        return;
     std::string request(4096, '\0');
     if (read(connection, request.data(), request.size()) <= 0)
         return;

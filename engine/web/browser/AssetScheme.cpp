@@ -17,8 +17,18 @@ namespace {
 
 constexpr std::string_view Prefix = "asset://game/";
 
-/// Fast: the page waits for its pictures, and the bytes only travel to the web process.
-constexpr int PngLevel = 1;
+/// Stored, not packed: the page waits for its pictures, and the bytes only travel through memory to the web process.
+constexpr int PngLevel = 0;
+
+/// A picture that the baker kept whole, or did not touch, is already what the game shows.
+bool alreadyWhole(std::string_view png) {
+    const std::optional<kept::Header> header = kept::readHeader(png);
+    if (!header || !header->kept)
+        return header.has_value();
+    const kept::Chunk& chunk = *header->kept;
+    return chunk.opaque && chunk.left == 0 && chunk.top == 0 && chunk.width == header->width &&
+           chunk.height == header->height;
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -108,7 +118,7 @@ std::optional<AssetFile> readAsset(const std::string& file, std::string& error) 
         error = "unreadable asset";
         return std::nullopt;
     }
-    if (asset.mimeType == "image/png") {
+    if (asset.mimeType == "image/png" && !alreadyWhole(asset.bytes)) {
         asset.bytes = encodePng(wholePicture(asset.bytes), PngLevel);
         if (asset.bytes.empty()) {
             error = "broken picture";

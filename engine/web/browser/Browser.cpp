@@ -24,8 +24,9 @@ namespace {
 constexpr double ConservativeShare = 0.5;
 constexpr double StrictShare = 0.8;
 constexpr double KillShare = 1.0;
+constexpr std::uint32_t DoubleClickMs = 600;
 /// WebKit looks at the web process's memory this often, in seconds.
-constexpr double MemoryPollSeconds = 1;
+constexpr double MemoryPollSeconds = 0.5;
 
 bool allowedAddress(std::string_view address) {
     const std::size_t colon = address.find(':');
@@ -166,9 +167,10 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
     if (m_options.memoryLimitMb > 0) {
         webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(m_options.memoryLimitMb));
-        webkit_memory_pressure_settings_set_conservative_threshold(memory, ConservativeShare);
-        webkit_memory_pressure_settings_set_strict_threshold(memory, StrictShare);
+        // Each threshold must stay above the one below it, so the order matters.
         webkit_memory_pressure_settings_set_kill_threshold(memory, KillShare);
+        webkit_memory_pressure_settings_set_strict_threshold(memory, StrictShare);
+        webkit_memory_pressure_settings_set_conservative_threshold(memory, ConservativeShare);
         webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
     }
     // Nothing of a page is kept: no cookies, caches or storage reach the disk.
@@ -197,13 +199,16 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", m_context,
                                           "settings", settings, nullptr));
     g_object_unref(settings);
-    // The scale only takes once the view exists.
+    // The scale only takes once the view exists. Input goes only to a view that is shown and has the focus.
     wpe_view_backend_dispatch_set_device_scale_factor(backend, deviceScale(size));
+    wpe_view_backend_add_activity_state(backend, wpe_view_activity_state_visible | wpe_view_activity_state_focused |
+                                                     wpe_view_activity_state_in_window);
 
     g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(m_view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailed), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
     g_signal_connect(webkit_web_view_get_find_controller(m_view), "counted-matches", G_CALLBACK(onCountedMatches),
                      this);
@@ -295,8 +300,11 @@ void Browser::resize(const ViewSize& size) {
 void Browser::tap(double x, double y) {
     wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
     const double scale = m_options.size.scale;
+    // WebKit takes clicks less than half a second apart for a double click, wherever they land; each tap of the game
+    // is a click of its own, so its time is put past that.
+    m_lastTap = std::max(milliseconds(), m_lastTap + DoubleClickMs);
     wpe_input_pointer_event event{wpe_input_pointer_event_type_motion,
-                                  milliseconds(),
+                                  m_lastTap,
                                   static_cast<int>(x * scale),
                                   static_cast<int>(y * scale),
                                   0,
@@ -308,7 +316,6 @@ void Browser::tap(double x, double y) {
     event.state = 1;
     event.modifiers = wpe_input_pointer_modifier_button1;
     wpe_view_backend_dispatch_pointer_event(backend, &event);
-    event.time = milliseconds();
     event.state = 0;
     event.modifiers = 0;
     wpe_view_backend_dispatch_pointer_event(backend, &event);
@@ -515,7 +522,7 @@ gboolean Browser::onTlsFailed(WebKitWebView*, const char*, GTlsCertificate*, GTl
     return TRUE;
 }
 
-gboolean Browser::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
     auto& self = *static_cast<Browser*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -540,16 +547,17 @@ gboolean Browser::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* deci
         }
         return TRUE;
     }
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        // The view is the only window: a page that asks for another gets its link in place.
-        WebKitURIRequest* copy = webkit_uri_request_new(address);
-        webkit_policy_decision_ignore(decision);
-        webkit_web_view_load_request(view, copy);
-        g_object_unref(copy);
-        return TRUE;
-    }
+    // A new window's page comes through "create", which loads it in place.
     webkit_policy_decision_use(decision);
     return TRUE;
+}
+
+WebKitWebView* Browser::onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+    // The view is the only window: a page that asks for another gets its link in place.
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (address && allowedAddress(address))
+        webkit_web_view_load_uri(view, address);
+    return nullptr;
 }
 
 void Browser::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

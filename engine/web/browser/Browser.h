@@ -57,6 +57,7 @@ private:
                                 GTlsCertificateFlags errors, gpointer data);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data);
+    static WebKitWebView* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data);
     static void onCountedMatches(WebKitFindController* controller, guint count, gpointer data);
     static void onDownload(WebKitWebContext* context, WebKitDownload* download, gpointer data);
@@ -89,6 +90,8 @@ private:
         wl_listener listener;
         Browser* browser;
     } m_heldListener{};
+
+    std::uint32_t m_lastTap = 0;
 
     /// Texts asked for, oldest first, until WebKit has counted them.
     std::deque<std::string> m_finds;

@@ -105,8 +105,14 @@ std::string fontConfig(const std::string& fontsFolder, const std::string& cacheF
                                 "<test name=\"slant\" compare=\"{}\"><const>roman</const></test>",
                                 family, bold ? "more_eq" : "less", italic ? "more" : "eq");
                 const std::string plain = fmt::format("<test name=\"family\"><string>{}</string></test>", family);
-                rule.replace(rule.find(plain), plain.size(), tests);
-                config += rule;
+                config += std::string(rule).replace(rule.find(plain), plain.size(), tests);
+                // WebKit looks for a character that a face lacks by a pattern of the style alone, with no family
+                // (nor a word of monospace): that one takes the text faces of the style, in their order.
+                if (!monospace)
+                    config += std::string(rule).replace(
+                        rule.find(plain), plain.size(),
+                        std::string(R"(<test qual="all" name="family"><string></string></test>)") +
+                            tests.substr(plain.size()));
             }
         }
     }

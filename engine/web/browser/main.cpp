@@ -8,6 +8,9 @@
 #include "engine/web/browser/Options.h"
 
 #include <fcntl.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -115,5 +118,8 @@ int main(int argc, char** argv) {
     // The game has closed the link. WebKit's own processes end with their link to this one; nothing is torn down.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
     _exit(0);
 }
