@@ -1,5 +1,6 @@
 #include "tests/support/WebServer.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -130,12 +131,19 @@ int timesShown(Harness& harness, engine::WebView& view, const std::string& text)
 
 std::vector<ProcessEntry> processes() {
     std::vector<ProcessEntry> all;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code ignored; // processes come and go
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // "pid (name) state ppid pgrp ...", where the name may hold spaces and parentheses.
-        const std::string stat = fileBytes(entry.path() / "stat");
+        // Read at one go: the process may end meanwhile, which a stream would throw for.
+        std::string stat(512, '\0');
+        const int file = open((entry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t length = file >= 0 ? read(file, stat.data(), stat.size()) : -1;
+        if (file >= 0)
+            close(file);
+        stat.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
         const std::size_t open = stat.find('(');
         const std::size_t close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos)
