@@ -274,7 +274,7 @@ std::pair<double, double> openAndCloseNewsPages() {
             stepDrawn(1);
             std::this_thread::sleep_for(1ms);
         }
-        if (view->page().marks.empty())
+        if (!view->showsPage())
             throw std::runtime_error("a news page did not show");
         // Down a few screens, as a reader would.
         for (int screen = 0; screen < 4; ++screen) {

@@ -257,12 +257,12 @@ std::optional<int> descriptorOf(pid_t process, const std::string& file) {
     return std::nullopt;
 }
 
-TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
+TEST_F(ProgramOnDisplay, ItsBrowserKeepsNoLockWhenTheGameStartedWithoutStandardStreams) {
     {
         const Harness earlierGame({.dataFolder = dataFolder});
         prepareSave(0, 1);
     }
-    // The layout child waits seconds for this page, and so outlives a game that is killed.
+    // The browser waits seconds for this page, and so is there to look at.
     WebServer server;
     server.serveRaw("/popup/andwhatsnew.html", "");
     const auto environment = environmentOn(display.name());
@@ -279,16 +279,22 @@ TEST_F(ProgramOnDisplay, ItsLayoutChildKeepsNoLockWhenTheGameStartedWithoutStand
     ASSERT_TRUE(eventually([&] { return (lock = descriptorOf(first, dataFolder + "/lock")).has_value(); }));
     ASSERT_LE(*lock, STDERR_FILENO) << "the lock has to be where a standard stream would be";
 
-    std::vector<pid_t> layout;
+    std::vector<pid_t> children;
     ASSERT_TRUE(eventually([&] {
         // Until the title screen has come and opened the page.
         display.click(NEWS);
-        return eventually([&] { return !(layout = childrenOf(first)).empty(); }, 1);
+        return eventually([&] { return !(children = childrenOf(first)).empty(); }, 1);
     }));
+    // The program and the engine's processes, all in the program's group.
+    const pid_t browser = children.front();
+    ASSERT_TRUE(eventually([&] { return processesOfGroup(browser).size() >= 3; }));
+    for (const ProcessEntry& process : processesOfGroup(browser))
+        EXPECT_EQ(descriptorOf(process.id, dataFolder + "/lock"), std::nullopt) << process.name;
+
     game->kill(SIGKILL);
+    EXPECT_TRUE(eventually([&] { return processesOfGroup(browser).empty(); })) << "the browser ends with the game";
     launch();
     EXPECT_TRUE(reaches("Logo"));
-    EXPECT_TRUE(alive(layout.front())) << "the layout child ended too soon to tell";
 }
 
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {
