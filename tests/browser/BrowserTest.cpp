@@ -265,6 +265,13 @@ TEST(Browser, ScrollsByCssPixelsAtAnyScale) {
     settle(browser);
     EXPECT_EQ(colour(browser.frame(), 10, 99), band(1));
     EXPECT_EQ(colour(browser.frame(), 10, 100), band(2));
+
+    // A new size comes in a surface of its own, the scroll kept.
+    browser.send("size", "300 200 1.5");
+    settle(browser);
+    EXPECT_THAT(browser.heard(), testing::Contains("surface 450 300 1800"));
+    EXPECT_EQ(browser.frame().width, 450);
+    EXPECT_EQ(colour(browser.frame(), 10, 0), band(1));
 }
 
 TEST(Browser, DrawsNoFrameWhileTheGameHoldsBothSlots) {

@@ -404,15 +404,6 @@ void Browser::releaseHeldBuffer() {
 void Browser::deliver() {
     if (!m_held)
         return;
-    int slot = -1;
-    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
-        const int candidate = (m_lastSlot + i) % Surface::Slots;
-        if (!m_busy[static_cast<std::size_t>(candidate)])
-            slot = candidate;
-    }
-    if (slot < 0)
-        return;
-
     wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(m_held);
     const int width = wl_shm_buffer_get_width(shm);
     const int height = wl_shm_buffer_get_height(shm);
@@ -434,8 +425,18 @@ void Browser::deliver() {
             return;
         }
         m_surface = std::move(surface);
+        // New memory: nothing of it is the game's yet, whatever of the old one it has not given back.
+        m_busy = {};
         send("surface", fmt::format("{} {} {}", width, height, m_surface.stride()), m_surface.descriptor());
     }
+    int slot = -1;
+    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
+        const int candidate = (m_lastSlot + i) % Surface::Slots;
+        if (!m_busy[static_cast<std::size_t>(candidate)])
+            slot = candidate;
+    }
+    if (slot < 0)
+        return;
 
     wl_shm_buffer_begin_access(shm);
     const auto* source = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));

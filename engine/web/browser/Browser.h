@@ -85,7 +85,7 @@ private:
     guint m_timeLimit = 0;
 
     Surface m_surface;
-    /// A slot is busy from `frame` until the game's `done`, whatever surface it was sent with.
+    /// A slot of the surface is busy from `frame` until the game's `done`.
     std::array<bool, Surface::Slots> m_busy{};
     int m_lastSlot = Surface::Slots - 1;
     /// The newest frame, waiting for a slot. WebKit draws no more until it is released.
