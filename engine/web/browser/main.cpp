@@ -33,12 +33,13 @@ std::string privateFolder() {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-/// Removes the folder once this program has gone, however it goes: a child outside the game's process group, so that
-/// the kill that ends the page spares it, waits for the pipe from here to close.
-void removeWhenGone(const std::string& folder) {
+/// Makes the private folder, and removes it once this program has gone, however it goes: a child outside the game's
+/// process group, so that the kill that ends the page spares it, is told the folder's name and waits for the pipe
+/// from here to close. The child is out of the group before the folder exists, so no kill can come in between.
+std::string privateFolderRemovedWhenGone() {
     int ends[2] = {-1, -1};
     if (pipe2(ends, O_CLOEXEC) != 0)
-        return;
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
@@ -47,16 +48,30 @@ void removeWhenGone(const std::string& folder) {
             if (fd != ends[0])
                 close(fd);
         }
+        std::string folder;
         char byte = 0;
-        while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        ssize_t got = 0;
+        while ((got = read(ends[0], &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0)
+                folder += byte;
         }
         std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        if (!folder.empty() && folder.back() == '\n')
+            std::filesystem::remove_all(folder.substr(0, folder.size() - 1), error);
         _exit(0);
     }
     close(ends[0]);
-    if (child < 0)
+    if (child < 0) {
         close(ends[1]);
+        return {};
+    }
+    // Either side may come first; both make sure.
+    setpgid(child, child);
+    std::string folder = privateFolder();
+    const std::string line = folder + "\n";
+    if (folder.empty() || write(ends[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return {};
+    return folder;
 }
 
 /// What WebKit, GLib, fontconfig and Mesa would write under the player's home goes to the private folder instead,
@@ -101,12 +116,11 @@ int main(int argc, char** argv) {
         log::warning("velmora-web: no asset tree at {}", options->assets);
         return 2;
     }
-    const std::string folder = privateFolder();
+    const std::string folder = privateFolderRemovedWhenGone();
     if (folder.empty()) {
         log::warning("velmora-web: no private folder");
         return 2;
     }
-    removeWhenGone(folder);
     keepToFolder(folder);
     {
         std::ofstream file(folder + "/fonts.conf");
