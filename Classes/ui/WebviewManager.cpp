@@ -46,10 +46,10 @@ struct PageFont {
     const char* japanese;
 };
 
-// Bold comes first, so that notices are in the game's own face.
+// The first is the page's default face. Notices take the first bold one: the game's own face.
 constexpr PageFont PAGE_FONTS[] = {
-    {true, false, false, nullptr, nullptr, nullptr},
     {false, false, false, nullptr, "fonts/NanumBarunGothic.ttf", "fonts/Mplus1-Regular.otf"},
+    {true, false, false, nullptr, nullptr, nullptr},
     {false, true, false, "fonts/DejaVuSans-Oblique.ttf", "fonts/NanumBarunGothic.ttf", "fonts/Mplus1-Regular.otf"},
     {true, true, false, "fonts/DejaVuSans-BoldOblique.ttf", nullptr, nullptr},
     {false, false, true, "fonts/DejaVuSansMono.ttf", "fonts/NanumGothicCoding.ttf", "fonts/Mplus1Code-Regular.otf"},

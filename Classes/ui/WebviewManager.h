@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/web/Faces.h"
+#include "engine/web/Face.h"
 
 #include <string>
 

@@ -23,9 +23,6 @@ Bitmap readImage(SDL_RWops* stream) {
 
 } // namespace
 
-Bitmap::Bitmap(int width, int height, std::uint32_t fill)
-    : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill) {}
-
 Bitmap Bitmap::load(const std::string& file) {
     return readImage(SDL_RWFromFile(file.c_str(), "rbe"));
 }

@@ -15,7 +15,8 @@ struct Bitmap {
     std::vector<std::uint32_t> pixels;
 
     Bitmap() = default;
-    Bitmap(int width, int height, std::uint32_t fill = 0);
+    Bitmap(int width, int height, std::uint32_t fill = 0)
+        : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill) {}
 
     /// Empty when the file is missing or broken.
     static Bitmap load(const std::string& file);

@@ -178,7 +178,49 @@ void readMemory(png_structp png, png_bytep data, std::size_t size) {
     rest.remove_prefix(size);
 }
 
+void writeMemory(png_structp png, png_bytep data, std::size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+/// libpng's errors jump back to here, so nothing made in between may need destroying.
+bool writeRows(png_structp png, png_infop info, const Bitmap& bitmap, int level, std::vector<png_byte>& row,
+               std::string& bytes) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, &bytes, writeMemory, nullptr);
+    png_set_compression_level(png, level);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, level == 0 ? PNG_FILTER_NONE : PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint32_t pixel = bitmap.at(x, y);
+            png_byte* out = &row[static_cast<std::size_t>(x) * 4];
+            out[0] = static_cast<png_byte>(pixel >> 16U);
+            out[1] = static_cast<png_byte>(pixel >> 8U);
+            out[2] = static_cast<png_byte>(pixel);
+            out[3] = static_cast<png_byte>(pixel >> 24U);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 } // namespace
+
+std::string encodePng(const Bitmap& bitmap, int compressionLevel) {
+    if (bitmap.empty())
+        return {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<std::size_t>(bitmap.width) * 4);
+    std::string bytes;
+    const bool written = info && writeRows(png, info, bitmap, compressionLevel, row, bytes);
+    png_destroy_write_struct(&png, &info);
+    return written ? bytes : std::string();
+}
 
 PngImage readPng(const std::string& file) {
     // Close-on-exec, for the reason that `fileContents` gives.

@@ -3,6 +3,8 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/KeptPart.h"
 
+#include <string>
+
 namespace engine {
 
 /// A PNG file: its pixels as SDL_image would give them, and what the baker says of them.
@@ -18,6 +20,9 @@ struct PngImage {
 PngImage readPng(const std::string& file);
 /// The same for a file's bytes.
 PngImage decodePng(std::string_view bytes);
+
+/// The bitmap as a PNG file's bytes, at a zlib level from 0 (none) to 9; empty if it cannot be written.
+std::string encodePng(const Bitmap& bitmap, int compressionLevel);
 
 /// Null when the file is missing or not a PNG.
 std::optional<kept::Header> readPngHeader(const std::string& file);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct PngImage;
+
 /// Image files hold this many pixels for each unit of layout.
 inline constexpr float ImageDensity = 2;
 
@@ -25,6 +27,8 @@ struct TexturePixels {
 
     /// Works the part out from the whole image.
     static TexturePixels of(const Bitmap& whole);
+    /// What the baker has worked out, or else what the image says by itself. Empty for a damaged chunk.
+    static TexturePixels fromPng(PngImage image);
     /// The whole image again, clear outside the box.
     Bitmap whole() const;
 };

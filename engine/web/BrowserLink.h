@@ -32,11 +32,15 @@ namespace engine::web {
 ///   surface W H STRIDE  (with a memfd) two slots, one after the other, of H rows of STRIDE bytes: pixels of 32 bits,
 ///                       0xAARRGGBB in the machine's order with alpha premultiplied. Frames that follow use it
 ///   frame SLOT          a new frame is in that slot; it stays untouched until the game says done
-///   address URL         the view now shows the page at this address (after a link or a redirect, too)
+///   address URL         the view now shows the page at this address (after a link or a redirect, too); it comes
+///                       before that page's first frame, and the game shows no frame of a load before it
 ///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
 ///   crashed WHY         the web process has ended; nothing more will be shown until the next load
 ///   found N             the answer to find
 inline constexpr int BrowserDescriptor = 3;
+
+/// The origin of the pages in the asset tree: "asset://game/a/b.html" is the asset "a/b.html".
+inline constexpr const char* AssetOrigin = "asset://game";
 
 /// The program beside the game's library that runs the browser engine.
 inline constexpr const char* BrowserProgram = "velmora-web";

@@ -1,37 +1,52 @@
 #pragma once
 
-#include "engine/gfx/Font.h"
 #include "engine/gfx/Texture.h"
 #include "engine/scene/Layer.h"
-#include "engine/web/PageLoad.h"
+#include "engine/web/BrowserLink.h"
+#include "engine/web/Face.h"
 
-#include <map>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace engine {
 
-/// A web page, scaled to fit the view's width. It scrolls by drag and wheel and follows links. Pages load in the
-/// background, and only while the view shows: a hidden one costs nothing.
+namespace web {
+class BrowserProcess;
+class Surface;
+} // namespace web
+
+/// A web page, laid out 960 CSS pixels wide and scaled to the view. It scrolls by drag and wheel and follows links.
+/// A browser program of ours lays it out and draws it, and runs only while the view shows: a hidden one costs
+/// nothing, and the main loop never waits for it.
 class WebView : public Layer {
 public:
     struct Setup {
-        /// Each word takes the first face of its style that has its characters; notices take the first face.
+        /// The faces of the page's text, the page's default first. Notices take the first bold face.
         std::vector<web::Face> fonts;
         /// What the view says while it has no page to show.
         std::string loadingNotice;
         std::string failureNotice;
-        /// For a page with all its parts.
+        /// For a page to answer.
         std::chrono::milliseconds timeLimit = std::chrono::seconds(12);
     };
 
     WebView(Size size, Setup setup);
+    ~WebView() override;
 
     /// An http or https address, or one under `web::AssetOrigin`.
     void loadUrl(const std::string& url);
+    /// Loads the address again, from its top.
     void reload();
 
-    bool loading() const { return m_stale || m_load; }
-    /// Empty while the view shows a notice.
-    const web::Page& page() const { return m_page; }
+    /// Until a load has shown its first frame or has failed.
+    bool loading() const { return m_stale || m_awaitingFrame; }
+    /// A page, and not a notice, is on the view.
+    bool showsPage() const { return m_frame != nullptr; }
+    /// Answers, in a later step, how many times the page shows this text; 0 while no page is shown.
+    void find(const std::string& text, std::function<void(int)> answer);
 
     Claim touchBegan(Vec2 point) override;
     void touchMoved(Vec2 point) override;
@@ -45,38 +60,48 @@ protected:
 private:
     struct Touch {
         Vec2 start;
-        float scrollAtStart = 0;
+        Vec2 last;
         bool dragging = false;
+    };
+    /// What the program is told of the view's size.
+    struct Viewport {
+        float width = 0;
+        float height = 0;
+        float scale = 0;
+        bool operator==(const Viewport&) const = default;
     };
 
     bool showing() const;
     void update();
     void startLoad();
-    void finishLoad();
+    void receive();
+    void takeFrame(int slot);
+    void fail(const std::string& why);
+    void end();
     void showNotice(const std::string& text);
-    void follow(web::Url target);
-    void scrollToFragment();
-    void scrollTo(float y);
-    void drawMarks(Canvas& canvas, const Rect& view);
-    void drawScrollBar(Canvas& canvas, const Rect& view) const;
+    void answerFinds(int count);
+    Viewport viewport() const;
     /// Screen units for each CSS pixel.
     float zoom() const;
+    Vec2 onPage(Vec2 point) const;
+    void scroll(Vec2 cssPixels) const;
 
     Setup m_setup;
-    std::optional<web::Url> m_url;
+    std::string m_url;
+    /// Has to load once the view shows.
     bool m_stale = false;
-    std::optional<web::PageLoad> m_load;
-    /// Its images have moved into the textures.
-    web::Page m_page;
-    std::vector<Ref<const Texture>> m_images;
-    std::vector<Ref<Font>> m_fonts;
+    bool m_awaitingFrame = false;
+    /// The program has said which page it shows.
+    bool m_committed = false;
+    std::chrono::steady_clock::time_point m_loadStarted;
 
-    /// The page's y at the top of the view.
-    float m_scroll = 0;
+    std::unique_ptr<web::BrowserProcess> m_browser;
+    std::unique_ptr<web::Surface> m_surface;
+    Viewport m_viewport;
+    /// The last frame; null while a notice shows.
+    Ref<const Texture> m_frame;
+    std::deque<std::function<void(int)>> m_finds;
     std::optional<Touch> m_touch;
-    /// The words that the last frame showed, by the index of their mark, and the pixels per CSS pixel they have.
-    std::map<std::size_t, Ref<const Texture>> m_words;
-    float m_wordDensity = 0;
 };
 
 } // namespace engine

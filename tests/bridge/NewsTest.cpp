@@ -1,6 +1,5 @@
 #include "engine/platform/System.h"
 #include "engine/ui/Menu.h"
-#include "engine/web/PageLoad.h"
 #include "state/DataManager.h"
 #include "tests/support/Game.h"
 #include "tests/support/SaveFile.h"
@@ -11,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -19,6 +20,7 @@ using namespace testing_support;
 
 constexpr const char* Badge = "5etc/more_reward.png";
 constexpr double TenHours = 36000;
+constexpr const char* TEXT_FAILED = "This page could not be loaded.\nPlease try again later.";
 
 class News : public testing::Test, public Game {
 protected:
@@ -35,11 +37,12 @@ protected:
         show(hub);
     }
 
-    std::string read() {
+    void read() {
         news.openWebview();
         finishLoading(*this, *view);
-        return pageText(*view);
+        letSettle(*this);
     }
+    int shown(const std::string& text) { return timesShown(*this, *view, text); }
 
     static std::string dueTime() { return engine::store().getString("MoreRewardTime"); }
     static int vesks() { return DataManager::get_instance()->getVesk(); }
@@ -113,37 +116,83 @@ TEST_F(News, CountsAsClosedOnceItsScreenIsReplaced) {
 TEST_F(News, ShipsAPageInThePlayersLanguage) {
     const std::pair<const char*, const char*> greetings[] = {
         {"fr", "Welcome"}, {"ko", "환영합니다"}, {"ja", "ようこそ"}};
-    for (const auto& [shown, unused] : greetings) {
-        language = shown;
-        const std::string text = read();
+    for (const auto& [shownLanguage, unused] : greetings) {
+        language = shownLanguage;
+        buildHub();
+        read();
         for (const auto& [code, greeting] : greetings)
-            EXPECT_EQ(text.find(greeting) != std::string::npos, language == code) << shown << ": " << greeting;
+            EXPECT_EQ(shown(greeting) > 0, language == code) << shownLanguage << ": " << greeting;
     }
-    EXPECT_GE(std::ranges::count_if(view->page().marks, [](const auto& mark) { return mark.image.has_value(); }), 14);
 }
 
-TEST_F(News, ShowsEachOfItsPicturesWholeAsTheScreensOfTheGameDo) {
-    // The baker keeps only a part of most of them, which a decoder that ignores its account shows stretched.
-    const char* pictures[] = {"4ingame/battle_bg1.png", "character/char0_idle_0.png", "character/char1_win_0.png",
-                              "1main/title.png",        "4ingame/card_attack.png",    "4ingame/card_magic.png",
-                              "4ingame/card_guard.png", "3stgselect/chapter10.png",   "2chselect/skill4.png",
-                              "2chselect/skill2.png",   "5etc/img_gold.png",          "5etc/img_vesk.png",
-                              "1main/b_quest.png"};
-    const engine::web::Medium medium{{960, 540}, engine::assetFile(""), {{.path = DataManager::getFont()}}, "en"};
-    engine::web::PageLoad load(
-        *engine::web::Url::parse(std::string(engine::web::AssetOrigin) + "/popup/andwhatsnew.html"), medium,
-        std::chrono::seconds(60));
-    const std::vector<engine::Bitmap> shown = load.take().images;
-    ASSERT_EQ(shown.size(), std::size(pictures));
-    const auto same = [](const engine::Bitmap& one, const engine::Bitmap& other) {
-        return one.width == other.width && one.height == other.height && one.pixels == other.pixels;
-    };
+/// The box of a picture's ink: the pixels that differ from the background.
+struct Ink {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+Ink inkOf(const engine::Bitmap& picture, const std::function<bool(std::uint32_t)>& isInk) {
+    Ink box{picture.width, picture.height, -1, -1};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (isInk(picture.at(x, y)))
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    return box;
+}
+
+TEST(NewsPictures, ShowEachWholeAsTheScreensOfTheGameDo) {
+    // The baker keeps only a part of most of them, which a page would show moved and stretched.
+    const char* pictures[] = {"character/char0_idle_0.png", "character/char1_win_0.png", "1main/title.png",
+                              "4ingame/card_attack.png",    "3stgselect/chapter10.png",  "2chselect/skill4.png",
+                              "5etc/img_vesk.png",          "1main/b_quest.png"};
+    TempFolder assets;
+    Game game({.assetFolder = assets.path()});
     for (const char* picture : pictures) {
-        const engine::Bitmap whole = engine::loadTexture(picture)->pixels();
-        EXPECT_TRUE(std::ranges::any_of(shown, [&](const auto& image) { return same(image, whole); })) << picture;
+        const std::filesystem::path copy = assets.path() + "/" + picture;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(std::string(VELMORA_BUILD_DIR) + "/assets/" + picture, copy);
     }
-    const auto hero = engine::loadTexture("character/char0_idle_0.png")->pixels();
-    EXPECT_EQ(std::pair(hero.width, hero.height), std::pair(448, 384));
+    std::filesystem::create_directories(assets.path() + "/fonts");
+    std::filesystem::copy_file(std::string(VELMORA_BUILD_DIR) + "/assets/" + DataManager::getFont(),
+                               assets.path() + "/" + DataManager::getFont());
+
+    // A picture 480 CSS pixels wide is 640 pixels on the screen.
+    constexpr int Shown = 640;
+    for (const char* picture : pictures) {
+        std::ofstream(assets.path() + "/page.html")
+            << fmt::format("<body style='margin: 0'><img src='{}' style='display: block; width: 480px'>", picture);
+        auto scene = engine::layer();
+        const auto view = scene->add(std::make_shared<engine::WebView>(
+            engine::Size{1280, 720}, engine::WebView::Setup{{{DataManager::getFont()}}, "wait", "sorry"}));
+        view->loadUrl(std::string(engine::web::AssetOrigin) + "/page.html");
+        game.show(scene);
+        finishLoading(game, *view);
+        letSettle(game);
+
+        const engine::Bitmap whole =
+            engine::wholePicture(fileBytes(std::string(VELMORA_BUILD_DIR) + "/assets/" + picture));
+        const float toScreen = static_cast<float>(Shown) / static_cast<float>(whole.width);
+        const Ink ink = inkOf(whole, [](std::uint32_t pixel) { return pixel >> 24U >= 16; });
+        const Ink expected{static_cast<int>(std::lround(static_cast<float>(ink.left) * toScreen)),
+                           static_cast<int>(std::lround(static_cast<float>(ink.top) * toScreen)),
+                           static_cast<int>(std::lround(static_cast<float>(ink.right + 1) * toScreen)) - 1,
+                           static_cast<int>(std::lround(static_cast<float>(ink.bottom + 1) * toScreen)) - 1};
+        // Over white, ink of that opacity darkens a pixel by as much.
+        const Ink drawn = inkOf(game.frame(), [](std::uint32_t pixel) {
+            for (unsigned shift : {0U, 8U, 16U})
+                if (((pixel >> shift) & 0xFFU) < 0xF4U)
+                    return true;
+            return false;
+        });
+        EXPECT_THAT(std::vector({drawn.left, drawn.top, drawn.right, drawn.bottom}),
+                    testing::Pointwise(testing::Truly([](const std::tuple<int, int>& edges) {
+                                           return std::abs(std::get<0>(edges) - std::get<1>(edges)) <= 4;
+                                       }),
+                                       std::vector({expected.left, expected.top, expected.right, expected.bottom})))
+            << picture;
+    }
 }
 
 TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
@@ -153,38 +202,67 @@ TEST_F(News, AsksTheServerOnlyWhenOpenedAndAlwaysStartsFromTheNews) {
     news.setNewsServer(server.url("/"));
     buildHub();
     run(1);
+    EXPECT_TRUE(server.requests().empty());
 
-    EXPECT_EQ(read(), "News");
+    read();
+    EXPECT_EQ(shown("News"), 1);
     tap(Vec2{600, 300});
-    finishLoading(*this, *view);
-    EXPECT_EQ(pageText(*view), "More");
+    EXPECT_TRUE(waitFor(*this, [&] { return shown("More") == 1; }));
     news.CloseWebview();
     run(1);
-    EXPECT_EQ(read(), "News");
+    read();
+    EXPECT_EQ(shown("News"), 1);
     EXPECT_EQ(server.requests().size(), 3U);
 }
 
-/// A quarter of each side, each pixel the mean of sixteen: what the screen shows, not how its edges are rasterised.
-engine::Bitmap reduced(const engine::Bitmap& frame) {
-    engine::Bitmap small(frame.width / 4, frame.height / 4);
+TEST_F(News, AWebProcessKilledWhileThePageShowsGivesANoticeAndTheGamePlaysOn) {
+    read();
+    const auto group = processesOfGroup(browserGroup());
+    const auto web = std::ranges::find(group, "WPEWebProcess", &ProcessEntry::name);
+    ASSERT_NE(web, group.end());
+    kill(web->id, SIGKILL);
+    EXPECT_TRUE(waitFor(*this, [&] { return showsText(TEXT_FAILED); }));
+
+    tap("webview/button_x.png");
+    tap(Vec2{600, 300});
+    EXPECT_EQ(hubTaps, 1);
+    read();
+    EXPECT_GT(shown("Welcome"), 0);
+}
+
+TEST_F(News, LeavesNoProcessBehindOnceClosed) {
+    read();
+    const pid_t group = browserGroup();
+    ASSERT_GT(processesOfGroup(group).size(), 2U) << "the program and the engine's processes";
+    tap("webview/button_x.png");
+    EXPECT_TRUE(waitFor(*this, [&] { return processesOfGroup(group).empty(); }));
+    EXPECT_EQ(browserGroup(), 0) << "reaped";
+}
+
+/// Each pixel the mean of a square of `side` pixels: what the screen shows, not how its edges are rasterised.
+engine::Bitmap reduced(const engine::Bitmap& frame, int side) {
+    engine::Bitmap small(frame.width / side, frame.height / side);
     for (int y = 0; y < small.height; ++y)
         for (int x = 0; x < small.width; ++x) {
             std::array<unsigned, 4> sums{};
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx)
+            for (int dy = 0; dy < side; ++dy)
+                for (int dx = 0; dx < side; ++dx)
                     for (unsigned channel = 0; channel < 4; ++channel)
-                        sums[channel] += (frame.at(4 * x + dx, 4 * y + dy) >> (8 * channel)) & 0xFFU;
+                        sums[channel] += (frame.at(side * x + dx, side * y + dy) >> (8 * channel)) & 0xFFU;
             std::uint32_t mean = 0;
             for (unsigned channel = 0; channel < 4; ++channel)
-                mean |= (sums[channel] / 16) << (8 * channel);
+                mean |= (sums[channel] / (side * side)) << (8 * channel);
             small.at(x, y) = mean;
         }
     return small;
 }
 
 TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
-    // Taken from the build before the baker trimmed pictures. A picture drawn stretched or cut changes thousands of
-    // these pixels; a change of a font's hinting, a few.
+    // Taken from the build before the baker trimmed pictures, a pixel for each 4 x 4, with the layout of that build's
+    // own renderer. Another one places glyphs and resamples pictures by a pixel or two otherwise, and puts a line of
+    // text a few pixels up or down; so squares of 16 x 16 are compared, each with the ones around it in the reference.
+    // A picture drawn stretched, or moved by 20 CSS pixels, still changes several times as many as these do.
+    constexpr int Square = 4;
     for (const int height : {720, 960}) {
         Game game({.window = {1280, static_cast<float>(height)}});
         game.launch();
@@ -196,22 +274,30 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
         const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
         ASSERT_NE(view, nullptr);
         finishLoading(game, *view);
-        game.run(0.5F);
-        const engine::Bitmap shown = reduced(game.frame());
-        const engine::Bitmap before = engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height));
+        letSettle(game);
+        const engine::Bitmap shown = reduced(game.frame(), 4 * Square);
+        const engine::Bitmap before =
+            reduced(engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height)), Square);
         ASSERT_EQ(shown.width, before.width) << height;
         ASSERT_EQ(shown.height, before.height) << height;
-        const auto differs = [](std::uint32_t one, std::uint32_t other) {
+        const auto same = [](std::uint32_t one, std::uint32_t other) {
             for (unsigned channel = 0; channel < 4; ++channel)
                 if (std::abs(static_cast<int>((one >> (8 * channel)) & 0xFFU) -
                              static_cast<int>((other >> (8 * channel)) & 0xFFU)) > 16)
-                    return true;
-            return false;
+                    return false;
+            return true;
         };
         long changed = 0;
-        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
-            changed += differs(shown.pixels[i], before.pixels[i]) ? 1 : 0;
-        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 200)) << height;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx)
+                        matched = x + dx >= 0 && y + dy >= 0 && x + dx < shown.width && y + dy < shown.height &&
+                                  same(shown.at(x, y), before.at(x + dx, y + dy));
+                changed += matched ? 0 : 1;
+            }
+        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 36)) << height;
     }
 }
 

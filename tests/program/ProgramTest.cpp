@@ -317,6 +317,44 @@ TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOf
     EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
 }
 
+TEST_F(ProgramOnDisplay, ItsBrowserKeepsNoLockAndEndsWithTheGameEvenStartedWithoutStandardStreams) {
+    {
+        const Harness earlierGame({.dataFolder = dataFolder});
+        prepareSave(0, 1);
+    }
+    // The browser waits seconds for this page, and so is there to look at.
+    WebServer server;
+    server.serveRaw("/popup/andwhatsnew.html", "");
+    const auto environment = environmentOn(display.name());
+    const std::string newsServer = server.url("/");
+    game.emplace([&] {
+        for (const auto& [name, value] : environment)
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(stream);
+        execl(PROGRAM, PROGRAM, "--news-server", newsServer.c_str(), nullptr);
+    });
+    const pid_t first = game->id();
+    ASSERT_TRUE(eventually([&] { return descriptorOf(first, dataFolder + "/lock").has_value(); }));
+
+    std::vector<pid_t> children;
+    ASSERT_TRUE(eventually([&] {
+        // Until the title screen has come and opened the page.
+        display.click(NEWS);
+        return eventually([&] { return !(children = childrenOf(first)).empty(); }, 1);
+    }));
+    // The program and the engine's processes, all in the program's group.
+    const pid_t browser = children.front();
+    ASSERT_TRUE(eventually([&] { return processesOfGroup(browser).size() >= 3; }));
+    for (const ProcessEntry& process : processesOfGroup(browser))
+        EXPECT_EQ(descriptorOf(process.id, dataFolder + "/lock"), std::nullopt) << process.name;
+
+    game->kill(SIGKILL);
+    EXPECT_TRUE(eventually([&] { return processesOfGroup(browser).empty(); })) << "the browser ends with the game";
+    launch();
+    EXPECT_TRUE(reaches("Logo"));
+}
+
 TEST_F(Program, AnswersAWrongOptionWithItsUsage) {
     for (const char* option : {"--nonsense", "--size=big", "--size=1280", "--size=0x0", "--news-server=file:///etc"}) {
         EXPECT_EQ(start({PROGRAM, option}, "").awaitExit(), 2) << option;

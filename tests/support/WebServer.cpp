@@ -1,9 +1,13 @@
 #include "tests/support/WebServer.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace testing_support {
@@ -20,12 +24,9 @@ WebServer::WebServer() : m_listener(socket(AF_INET, SOCK_STREAM, 0)) {
     m_port = ntohs(address.sin_port);
 
     m_thread = std::thread([this] {
-        m_started.count_down();
         for (int connection; (connection = accept(m_listener, nullptr, nullptr)) >= 0; close(connection))
             answer(connection);
     });
-    // A page load forks, and the child would hang on a sanitizer lock that a starting thread holds.
-    m_started.wait();
 }
 
 WebServer::~WebServer() {
@@ -57,6 +58,11 @@ std::vector<std::string> WebServer::requests() const {
 }
 
 void WebServer::answer(int connection) {
+    // A browser opens connections ahead of the requests it may make. One that says nothing for a while is closed, so
+    // that it does not hold up the others: the browser opens another when it needs one.
+    pollfd wait{connection, POLLIN, 0};
+    if (poll(&wait, 1, 500) <= 0)
+        return;
     std::string request(4096, '\0');
     if (read(connection, request.data(), request.size()) <= 0)
         return;
@@ -84,11 +90,85 @@ void finishLoading(Harness& harness, const engine::WebView& view) {
     }
 }
 
-std::string pageText(const engine::WebView& view) {
-    std::string text;
-    for (const auto& mark : view.page().marks)
-        text += mark.word.text;
-    return text;
+bool waitFor(Harness& harness, const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void letSettle(Harness& harness) {
+    using namespace std::chrono_literals;
+    engine::Bitmap last = harness.frame();
+    auto sameSince = std::chrono::steady_clock::now();
+    waitFor(
+        harness,
+        [&] {
+            std::this_thread::sleep_for(50ms);
+            engine::Bitmap shown = harness.frame();
+            if (shown.pixels != last.pixels) {
+                last = std::move(shown);
+                sameSince = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - sameSince > 700ms;
+        },
+        20s);
+}
+
+int timesShown(Harness& harness, engine::WebView& view, const std::string& text) {
+    std::optional<int> count;
+    view.find(text, [&](int found) { count = found; });
+    while (!count) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return *count;
+}
+
+std::vector<ProcessEntry> processes() {
+    std::vector<ProcessEntry> all;
+    std::error_code ignored; // processes come and go
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (name) state ppid pgrp ...", where the name may hold spaces and parentheses.
+        // Read at one go: the process may end meanwhile, which a stream would throw for.
+        std::string stat(512, '\0');
+        const int file = open((entry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t length = file >= 0 ? read(file, stat.data(), stat.size()) : -1;
+        if (file >= 0)
+            close(file);
+        stat.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        ProcessEntry process{.name = stat.substr(open + 1, close - open - 1)};
+        std::istringstream(stat.substr(0, open)) >> process.id;
+        std::istringstream(stat.substr(close + 1)) >> process.state >> process.parent >> process.group;
+        all.push_back(process);
+    }
+    return all;
+}
+
+pid_t browserGroup() {
+    for (const ProcessEntry& process : processes())
+        if (process.parent == getpid() && process.id == process.group && process.name == engine::web::BrowserProgram)
+            return process.group;
+    return 0;
+}
+
+std::vector<ProcessEntry> processesOfGroup(pid_t group) {
+    std::vector<ProcessEntry> members;
+    for (const ProcessEntry& process : processes())
+        if (group != 0 && process.group == group)
+            members.push_back(process);
+    return members;
 }
 
 } // namespace testing_support

@@ -3,7 +3,8 @@
 #include "engine/web/WebView.h"
 #include "tests/support/Harness.h"
 
-#include <latch>
+#include <sys/types.h>
+
 #include <mutex>
 #include <thread>
 
@@ -33,14 +34,35 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_responses;
     std::vector<std::string> m_requests;
-    std::latch m_started{1};
     std::thread m_thread;
 };
 
-/// Steps, in real time, until the view has its page or has given up.
+/// Steps, in real time, until the view shows its page's first frame or has given up.
 void finishLoading(Harness& harness, const engine::WebView& view);
 
-/// The words of the view's page, run together.
-std::string pageText(const engine::WebView& view);
+/// Steps in real time until the condition holds; false when the time ran out first.
+bool waitFor(Harness& harness, const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(20));
+/// Steps in real time until the screen has stayed the same for a while: a page's pictures come after its first frame.
+void letSettle(Harness& harness);
+
+/// How many times the view's page shows this text, asked as the game asks: stepping in real time for the answer.
+int timesShown(Harness& harness, engine::WebView& view, const std::string& text);
+
+/// A process as /proc tells it.
+struct ProcessEntry {
+    pid_t id = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    /// 'Z' for one that has ended and waits to be reaped.
+    char state = 0;
+    std::string name;
+};
+std::vector<ProcessEntry> processes();
+
+/// The process group of the browser program that this process has started and not reaped; 0 for none.
+pid_t browserGroup();
+/// The processes in that group.
+std::vector<ProcessEntry> processesOfGroup(pid_t group);
 
 } // namespace testing_support

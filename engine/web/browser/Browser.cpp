@@ -1,0 +1,618 @@
+#include "engine/web/browser/Browser.h"
+
+#include "engine/platform/Log.h"
+#include "engine/web/browser/AssetScheme.h"
+
+#include <glib-unix.h>
+#include <wpe/fdo.h>
+#include <wpe/unstable/fdo-shm.h>
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace engine::web::browser {
+namespace {
+
+/// The share of the memory limit where WebKit starts to free caches, then frees all it can, and then ends the web
+/// process. Ending it at the limit itself keeps the promise the limit makes.
+constexpr double ConservativeShare = 0.5;
+constexpr double StrictShare = 0.8;
+constexpr double KillShare = 1.0;
+constexpr std::uint32_t DoubleClickMs = 600;
+/// WebKit looks at the web process's memory this often, in seconds.
+constexpr double MemoryPollSeconds = 0.5;
+
+bool allowedAddress(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(address.substr(0, colon));
+    std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme == "http" || scheme == "https" || scheme == AssetScheme;
+}
+
+/// WebKit cuts a frame's size down to whole pixels: a scale a hair larger makes it the nearest whole size instead, so
+/// that 960 CSS pixels at 1.3333 fill 1280.
+float deviceScale(const ViewSize& size) {
+    const double width = std::round(size.width * size.scale) / size.width;
+    const double height = std::round(size.height * size.scale) / size.height;
+    return static_cast<float>(std::max(width, height) * (1 + 1e-6));
+}
+
+std::uint32_t milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+/// Settings of this WebKit that it knows; the others are left, so that a newer one warns of nothing.
+void setIfKnown(GObject* object, const char* name, gboolean value) {
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(object), name))
+        g_object_set(object, name, value, nullptr);
+}
+
+WebKitSettings* quietSettings() {
+    WebKitSettings* settings = webkit_settings_new();
+    GObject* object = G_OBJECT(settings);
+    // Nothing of a page runs: no script, no plug-in, no media, and nothing kept or fetched ahead.
+    for (const char* name : {"enable-javascript",
+                             "enable-javascript-markup",
+                             "enable-webgl",
+                             "enable-media",
+                             "enable-mediasource",
+                             "enable-media-stream",
+                             "enable-media-capabilities",
+                             "enable-encrypted-media",
+                             "enable-webaudio",
+                             "enable-webrtc",
+                             "enable-plugins",
+                             "enable-java",
+                             "enable-page-cache",
+                             "enable-dns-prefetching",
+                             "enable-hyperlink-auditing",
+                             "enable-html5-local-storage",
+                             "enable-html5-database",
+                             "enable-offline-web-application-cache",
+                             "enable-developer-extras",
+                             "enable-smooth-scrolling",
+                             "enable-write-console-messages-to-stdout",
+                             "javascript-can-open-windows-automatically",
+                             "javascript-can-access-clipboard",
+                             "allow-file-access-from-file-urls",
+                             "allow-universal-access-from-file-urls",
+                             "enable-site-specific-quirks"})
+        setIfKnown(object, name, FALSE);
+    setIfKnown(object, "media-playback-requires-user-gesture", TRUE);
+    return settings;
+}
+
+struct AssetJob {
+    std::string root;
+    std::string address;
+    std::string language;
+};
+
+struct AssetReply {
+    std::optional<AssetFile> file;
+    std::string error;
+    std::string language;
+};
+
+void readInThread(GTask* task, gpointer, gpointer data, GCancellable*) {
+    const auto& job = *static_cast<const AssetJob*>(data);
+    auto reply = std::make_unique<AssetReply>();
+    reply->language = job.language;
+    if (const std::optional<std::string> path = assetPath(job.root, job.address, reply->error))
+        reply->file = readAsset(*path, reply->error);
+    g_task_return_pointer(task, reply.release(), [](gpointer p) { delete static_cast<AssetReply*>(p); });
+}
+
+void finishAsset(GObject*, GAsyncResult* result, gpointer data) {
+    auto* request = static_cast<WebKitURISchemeRequest*>(data);
+    const std::unique_ptr<AssetReply> reply(
+        static_cast<AssetReply*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+    if (!reply->file) {
+        log::warning("velmora-web: refused {}: {}", webkit_uri_scheme_request_get_uri(request), reply->error);
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, reply->error.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        g_object_unref(request);
+        return;
+    }
+    auto* bytes = new std::string(std::move(reply->file->bytes));
+    GBytes* content = g_bytes_new_with_free_func(
+        bytes->data(), bytes->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, bytes);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(content);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(content)));
+    webkit_uri_scheme_response_set_content_type(response, reply->file->mimeType.c_str());
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    // A page of the game has no lang of its own: it is in the player's language, which `:lang()` then sees.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Language", reply->language.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(content);
+    g_object_unref(request);
+}
+
+const char* terminationReason(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return "past the memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        return "ended";
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        break;
+    }
+    return "crashed or killed";
+}
+
+} // namespace
+
+Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
+    : m_options(std::move(options)), m_assetRoot(std::move(assetRoot)), m_link(std::move(link)) {
+    wpe_loader_init("libWPEBackend-fdo-1.0.so.1");
+    if (!wpe_fdo_initialize_shm())
+        log::warning("velmora-web: no shared-memory frames");
+
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    if (m_options.memoryLimitMb > 0) {
+        webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(m_options.memoryLimitMb));
+        // Each threshold must stay above the one below it, so the order matters.
+        webkit_memory_pressure_settings_set_kill_threshold(memory, KillShare);
+        webkit_memory_pressure_settings_set_strict_threshold(memory, StrictShare);
+        webkit_memory_pressure_settings_set_conservative_threshold(memory, ConservativeShare);
+        webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
+    }
+    // Nothing of a page is kept: no cookies, caches or storage reach the disk.
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    m_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                "memory-pressure-settings", memory, nullptr));
+    g_object_unref(data);
+    webkit_memory_pressure_settings_free(memory);
+    webkit_web_context_set_cache_model(m_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    const char* languages[] = {m_options.language.c_str(), nullptr};
+    webkit_web_context_set_preferred_languages(m_context, languages);
+    const std::string scheme(AssetScheme);
+    webkit_web_context_register_uri_scheme(m_context, scheme.c_str(), serveAsset, this, nullptr);
+    // Local: a page from the web can neither show nor link to the game's files.
+    webkit_security_manager_register_uri_scheme_as_local(webkit_web_context_get_security_manager(m_context),
+                                                         scheme.c_str());
+    g_signal_connect(m_context, "download-started", G_CALLBACK(onDownload), this);
+
+    static const wpe_view_backend_exportable_fdo_client client{nullptr, nullptr, exportShm, nullptr, nullptr};
+    const ViewSize& size = m_options.size;
+    m_exportable = wpe_view_backend_exportable_fdo_create(&client, this, static_cast<std::uint32_t>(size.width),
+                                                          static_cast<std::uint32_t>(size.height));
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(backend, nullptr, nullptr);
+    WebKitSettings* settings = quietSettings();
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", m_context,
+                                          "settings", settings, nullptr));
+    g_object_unref(settings);
+    // The scale only takes once the view exists. Input goes only to a view that is shown and has the focus.
+    wpe_view_backend_dispatch_set_device_scale_factor(backend, deviceScale(size));
+    wpe_view_backend_add_activity_state(backend, wpe_view_activity_state_visible | wpe_view_activity_state_focused |
+                                                     wpe_view_activity_state_in_window);
+
+    g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(m_view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailed), this);
+    g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+    g_signal_connect(webkit_web_view_get_find_controller(m_view), "counted-matches", G_CALLBACK(onCountedMatches),
+                     this);
+}
+
+void Browser::run() {
+    g_unix_fd_add(
+        m_link.descriptor(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+        [](int, GIOCondition, gpointer data) -> gboolean {
+            static_cast<Browser*>(data)->receive();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
+    while (!m_closed)
+        g_main_context_iteration(nullptr, TRUE);
+}
+
+void Browser::receive() {
+    for (;;) {
+        bool closed = false;
+        const std::optional<Message> message = m_link.receive(closed);
+        if (closed) {
+            m_closed = true;
+            return;
+        }
+        if (!message)
+            return;
+        if (message->descriptor >= 0)
+            close(message->descriptor);
+        handle(*message);
+    }
+}
+
+void Browser::send(std::string_view word, const std::string& arguments, int descriptor) {
+    if (!m_link.send(word, arguments, descriptor)) {
+        m_closed = true;
+        g_main_context_wakeup(nullptr);
+    }
+}
+
+void Browser::handle(const Message& message) {
+    const std::string& word = message.word;
+    if (word == "load") {
+        load(message.rest(0));
+    } else if (word == "size") {
+        const ViewSize size{static_cast<int>(message.number(0).value_or(0)),
+                            static_cast<int>(message.number(1).value_or(0)), message.number(2).value_or(0)};
+        if (sensibleSize(size))
+            resize(size);
+    } else if (word == "tap" && message.number(1)) {
+        tap(*message.number(0), *message.number(1));
+    } else if (word == "scroll" && message.number(1)) {
+        scroll(*message.number(0), *message.number(1));
+    } else if (word == "done" && message.number(0)) {
+        const double slot = *message.number(0);
+        if (slot == 0 || slot == 1) {
+            m_busy[static_cast<std::size_t>(slot)] = false;
+            deliver();
+        }
+    } else if (word == "find") {
+        find(message.rest(0));
+    } else {
+        log::warnOnce("velmora-web: not a message of the link: " + word);
+    }
+}
+
+void Browser::load(const std::string& address) {
+    m_superseded = m_awaiting;
+    m_fromGame = true;
+    m_reported = false;
+    if (!allowedAddress(address)) {
+        fail("refused address");
+        m_fromGame = false;
+        return;
+    }
+    m_awaiting = true;
+    armTimeLimit();
+    webkit_web_view_load_uri(m_view, address.c_str());
+}
+
+void Browser::resize(const ViewSize& size) {
+    m_options.size = size;
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    wpe_view_backend_dispatch_set_size(backend, static_cast<std::uint32_t>(size.width),
+                                       static_cast<std::uint32_t>(size.height));
+    wpe_view_backend_dispatch_set_device_scale_factor(backend, deviceScale(size));
+}
+
+// WebKit takes pointer places and precise scroll deltas in device pixels, and divides them by the scale.
+void Browser::tap(double x, double y) {
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    const double scale = m_options.size.scale;
+    // WebKit takes clicks less than half a second apart for a double click, wherever they land; each tap of the game
+    // is a click of its own, so its time is put past that.
+    m_lastTap = std::max(milliseconds(), m_lastTap + DoubleClickMs);
+    wpe_input_pointer_event event{wpe_input_pointer_event_type_motion,
+                                  m_lastTap,
+                                  static_cast<int>(x * scale),
+                                  static_cast<int>(y * scale),
+                                  0,
+                                  0,
+                                  0};
+    wpe_view_backend_dispatch_pointer_event(backend, &event);
+    event.type = wpe_input_pointer_event_type_button;
+    event.button = 1;
+    event.state = 1;
+    event.modifiers = wpe_input_pointer_modifier_button1;
+    wpe_view_backend_dispatch_pointer_event(backend, &event);
+    event.state = 0;
+    event.modifiers = 0;
+    wpe_view_backend_dispatch_pointer_event(backend, &event);
+}
+
+void Browser::scroll(double dx, double dy) {
+    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
+    const double scale = m_options.size.scale;
+    wpe_input_axis_2d_event event{};
+    event.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d |
+                                                             wpe_input_axis_event_type_motion_smooth);
+    event.base.time = milliseconds();
+    event.base.x = static_cast<int>(m_options.size.width * scale / 2);
+    event.base.y = static_cast<int>(m_options.size.height * scale / 2);
+    // A wheel's delta points where the page moves, the opposite of where the view goes.
+    event.x_axis = -dx * scale;
+    event.y_axis = -dy * scale;
+    wpe_view_backend_dispatch_axis_event(backend, &event.base);
+}
+
+void Browser::find(const std::string& text) {
+    m_finds.push_back(text);
+    webkit_find_controller_count_matches(webkit_web_view_get_find_controller(m_view), text.c_str(),
+                                         WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE, G_MAXUINT);
+}
+
+void Browser::fail(const std::string& why) {
+    if (m_reported)
+        return;
+    m_reported = true;
+    send("failed", why);
+}
+
+void Browser::armTimeLimit() {
+    disarmTimeLimit();
+    m_timeLimit = g_timeout_add(
+        static_cast<guint>(m_options.timeLimitMs),
+        [](gpointer data) -> gboolean {
+            auto& self = *static_cast<Browser*>(data);
+            self.m_timeLimit = 0;
+            if (self.m_awaiting) {
+                self.fail(fmt::format("no answer within {} ms", self.m_options.timeLimitMs));
+                self.m_awaiting = false;
+                webkit_web_view_stop_loading(self.m_view);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void Browser::disarmTimeLimit() {
+    if (m_timeLimit)
+        g_source_remove(m_timeLimit);
+    m_timeLimit = 0;
+}
+
+void Browser::exportShm(void* data, wpe_fdo_shm_exported_buffer* buffer) {
+    static_cast<Browser*>(data)->offer(buffer);
+}
+
+void Browser::offer(wpe_fdo_shm_exported_buffer* buffer) {
+    releaseHeldBuffer();
+    m_held = buffer;
+    m_heldListener.browser = this;
+    m_heldListener.listener.notify = heldBufferDestroyed;
+    wl_resource_add_destroy_listener(wpe_fdo_shm_exported_buffer_get_resource(buffer), &m_heldListener.listener);
+    deliver();
+}
+
+void Browser::heldBufferDestroyed(wl_listener* listener, void*) {
+    // The web process has gone, and its buffer with it: it can be neither read nor released.
+    HeldListener* held = wl_container_of(listener, held, listener);
+    held->browser->m_held = nullptr;
+}
+
+void Browser::releaseHeldBuffer() {
+    if (!m_held)
+        return;
+    wl_list_remove(&m_heldListener.listener.link);
+    wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(m_exportable, m_held);
+    m_held = nullptr;
+}
+
+void Browser::deliver() {
+    if (!m_held)
+        return;
+    wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(m_held);
+    const int width = wl_shm_buffer_get_width(shm);
+    const int height = wl_shm_buffer_get_height(shm);
+    const int stride = wl_shm_buffer_get_stride(shm);
+    const std::uint32_t format = wl_shm_buffer_get_format(shm);
+    const bool opaque = format == WL_SHM_FORMAT_XRGB8888;
+    if ((format != WL_SHM_FORMAT_ARGB8888 && !opaque) || width <= 0 || height <= 0 || stride < width * 4) {
+        log::warnOnce("velmora-web: a frame in a form that the game cannot take");
+        releaseHeldBuffer();
+        wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable);
+        return;
+    }
+    if (!m_surface.valid() || m_surface.width() != width || m_surface.height() != height) {
+        Surface surface(width, height);
+        if (!surface.valid()) {
+            log::warning("velmora-web: no memory for frames of {}x{}", width, height);
+            releaseHeldBuffer();
+            wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable);
+            return;
+        }
+        m_surface = std::move(surface);
+        // New memory: nothing of it is the game's yet, whatever of the old one it has not given back.
+        m_busy = {};
+        send("surface", fmt::format("{} {} {}", width, height, m_surface.stride()), m_surface.descriptor());
+    }
+    int slot = -1;
+    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
+        const int candidate = (m_lastSlot + i) % Surface::Slots;
+        if (!m_busy[static_cast<std::size_t>(candidate)])
+            slot = candidate;
+    }
+    if (slot < 0)
+        return;
+
+    wl_shm_buffer_begin_access(shm);
+    const auto* source = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));
+    std::uint8_t* target = m_surface.slot(slot);
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = target + static_cast<std::size_t>(y) * m_surface.stride();
+        std::memcpy(row, source + static_cast<std::size_t>(y) * stride, rowBytes);
+        if (opaque) {
+            for (std::size_t x = 3; x < rowBytes; x += 4)
+                row[x] = 0xFF;
+        }
+    }
+    wl_shm_buffer_end_access(shm);
+    releaseHeldBuffer();
+    wpe_view_backend_exportable_fdo_dispatch_frame_complete(m_exportable);
+
+    m_busy[static_cast<std::size_t>(slot)] = true;
+    m_lastSlot = slot;
+    send("frame", std::to_string(slot));
+}
+
+void Browser::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
+    const auto& self = *static_cast<Browser*>(data);
+    GTask* task = g_task_new(nullptr, nullptr, finishAsset, g_object_ref(request));
+    g_task_set_task_data(
+        task, new AssetJob{self.m_assetRoot, webkit_uri_scheme_request_get_uri(request), self.m_options.language},
+        [](gpointer p) { delete static_cast<AssetJob*>(p); });
+    g_task_run_in_thread(task, readInThread);
+    g_object_unref(task);
+}
+
+void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+        if (!self.m_awaiting) {
+            // A link, or a new window's page loading in place.
+            self.m_fromGame = false;
+            self.m_reported = false;
+            self.m_awaiting = true;
+            self.armTimeLimit();
+        }
+        return;
+    }
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    self.m_awaiting = false;
+    self.disarmTimeLimit();
+    WebKitWebResource* page = webkit_web_view_get_main_resource(view);
+    WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
+    const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+    if (status >= 400) {
+        self.fail(fmt::format("HTTP status {}", status));
+        webkit_web_view_stop_loading(view);
+    } else {
+        const char* address = webkit_web_view_get_uri(view);
+        self.send("address", address ? address : "");
+    }
+    self.m_fromGame = false;
+}
+
+gboolean Browser::onLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    log::debug("velmora-web: {} failed: {}", uri ? uri : "", error ? error->message : "");
+    // A load that gives way to the next is no failure, and one that a policy decision here stopped has been told of
+    // as it was stopped: the ends of either may come after the next page has started on its way. WebKit cancels a
+    // load itself when a redirect leads where no page may load, and that counts.
+    const bool cancelled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+    if (cancelled && std::exchange(self.m_superseded, false))
+        return TRUE;
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+        std::exchange(self.m_stoppedHere, false))
+        return TRUE;
+    if (event != WEBKIT_LOAD_COMMITTED && self.m_awaiting) {
+        self.disarmTimeLimit();
+        self.m_awaiting = false;
+        self.m_fromGame = false;
+        self.fail(cancelled ? "refused address" : error && error->message ? error->message : "not shown");
+    }
+    // WebKit draws no error page of its own: the game says what went wrong.
+    return TRUE;
+}
+
+gboolean Browser::onTlsFailed(WebKitWebView*, const char*, GTlsCertificate*, GTlsCertificateFlags, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    self.disarmTimeLimit();
+    self.m_awaiting = false;
+    self.fail("the site's certificate is not trusted");
+    return TRUE;
+}
+
+gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        // Until the page commits, the only response that is asked about is its own: an error is said at once, and
+        // never drawn.
+        const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(answer));
+        if (self.m_awaiting && status >= 400) {
+            webkit_policy_decision_ignore(decision);
+            self.m_stoppedHere = true;
+            self.disarmTimeLimit();
+            self.m_awaiting = false;
+            self.fail(fmt::format("HTTP status {}", status));
+            return TRUE;
+        }
+        // What cannot be shown is never downloaded instead.
+        if (webkit_response_policy_decision_is_mime_type_supported(answer)) {
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        webkit_policy_decision_ignore(decision);
+        self.m_stoppedHere = true;
+        if (self.m_awaiting) {
+            self.disarmTimeLimit();
+            self.m_awaiting = false;
+            self.fail("not a kind of page that can be shown");
+        }
+        return TRUE;
+    }
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* address = webkit_uri_request_get_uri(request);
+    if (!address || !allowedAddress(address)) {
+        webkit_policy_decision_ignore(decision);
+        log::debug("velmora-web: refused a way to {}", address ? address : "");
+        if (self.m_fromGame && self.m_awaiting) {
+            self.m_stoppedHere = webkit_navigation_action_is_redirect(action);
+            self.disarmTimeLimit();
+            self.m_awaiting = false;
+            self.fail("refused address");
+        }
+        return TRUE;
+    }
+    // A new window's page comes through "create", which loads it in place.
+    webkit_policy_decision_use(decision);
+    return TRUE;
+}
+
+WebKitWebView* Browser::onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+    // The view is the only window: a page that asks for another gets its link in place.
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (address && allowedAddress(address))
+        webkit_web_view_load_uri(view, address);
+    return nullptr;
+}
+
+void Browser::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    const char* why = terminationReason(reason);
+    log::warning("velmora-web: the web process has ended: {}", why);
+    self.disarmTimeLimit();
+    self.m_awaiting = false;
+    self.m_fromGame = false;
+    self.m_reported = true;
+    // A buffer still here outlived its process only if its resource has not gone yet; it can be let go as usual.
+    self.releaseHeldBuffer();
+    self.send("crashed", why);
+    while (!self.m_finds.empty()) {
+        self.m_finds.pop_front();
+        self.send("found", "0");
+    }
+}
+
+void Browser::onCountedMatches(WebKitFindController*, guint count, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    if (self.m_finds.empty())
+        return;
+    self.m_finds.pop_front();
+    self.send("found", std::to_string(count));
+}
+
+void Browser::onDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_cancel(download);
+}
+
+} // namespace engine::web::browser

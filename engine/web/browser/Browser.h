@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/web/BrowserLink.h"
+#include "engine/web/browser/Options.h"
+#include "engine/web/browser/Surface.h"
+
+#include <wayland-server.h>
+#include <wpe/webkit.h>
+
+#include <array>
+#include <deque>
+#include <string>
+
+struct wpe_fdo_shm_exported_buffer;
+struct wpe_view_backend_exportable_fdo;
+
+namespace engine::web::browser {
+
+/// One web view, driven through the link: what the game asks becomes WebKit's input, and WebKit's frames and
+/// outcomes go back as messages. Everything runs on the GLib main context of the program's one thread.
+class Browser {
+public:
+    Browser(Options options, std::string assetRoot, BrowserLink link);
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    /// Runs until the game closes the link, or takes no more messages.
+    void run();
+
+private:
+    void receive();
+    /// A message that does not go marks the link closed.
+    void send(std::string_view word, const std::string& arguments, int descriptor = -1);
+    void handle(const Message& message);
+    void load(const std::string& address);
+    void resize(const ViewSize& size);
+    void tap(double x, double y);
+    void scroll(double dx, double dy);
+    void find(const std::string& text);
+
+    /// Sends `failed` once for the page that the game is waiting for.
+    void fail(const std::string& why);
+    void armTimeLimit();
+    void disarmTimeLimit();
+
+    void offer(wpe_fdo_shm_exported_buffer* buffer);
+    void deliver();
+    void releaseHeldBuffer();
+
+    static void exportShm(void* data, wpe_fdo_shm_exported_buffer* buffer);
+    static void heldBufferDestroyed(wl_listener* listener, void* data);
+    static void serveAsset(WebKitURISchemeRequest* request, gpointer data);
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
+    static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, const char* uri, GError* error,
+                                 gpointer data);
+    static gboolean onTlsFailed(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
+                                GTlsCertificateFlags errors, gpointer data);
+    static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data);
+    static WebKitWebView* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data);
+    static void onCountedMatches(WebKitFindController* controller, guint count, gpointer data);
+    static void onDownload(WebKitWebContext* context, WebKitDownload* download, gpointer data);
+
+    Options m_options;
+    std::string m_assetRoot;
+    BrowserLink m_link;
+
+    wpe_view_backend_exportable_fdo* m_exportable = nullptr;
+    WebKitWebContext* m_context = nullptr;
+    WebKitWebView* m_view = nullptr;
+
+    bool m_closed = false;
+
+    /// A page of the main frame is on its way: asked for by the game, or followed from a link.
+    bool m_awaiting = false;
+    /// The game asked for it, so a refusal of it or of its redirects is a failure too.
+    bool m_fromGame = false;
+    /// The game asked for a page while another was on its way, which WebKit then cancels.
+    bool m_superseded = false;
+    /// A policy decision here stopped a load that had begun, and said so; its end is no news.
+    bool m_stoppedHere = false;
+    /// `failed` has gone for this page.
+    bool m_reported = false;
+    guint m_timeLimit = 0;
+
+    Surface m_surface;
+    /// A slot of the surface is busy from `frame` until the game's `done`.
+    std::array<bool, Surface::Slots> m_busy{};
+    int m_lastSlot = Surface::Slots - 1;
+    /// The newest frame, waiting for a slot. WebKit draws no more until it is released.
+    wpe_fdo_shm_exported_buffer* m_held = nullptr;
+    struct HeldListener {
+        wl_listener listener;
+        Browser* browser;
+    } m_heldListener{};
+
+    std::uint32_t m_lastTap = 0;
+
+    /// Texts asked for, oldest first, until WebKit has counted them.
+    std::deque<std::string> m_finds;
+};
+
+} // namespace engine::web::browser

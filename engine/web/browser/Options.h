@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::web::browser {
+
+/// A font file of the asset tree and the text it is for, as the game names it in `--font PATH:bold:italic:...`.
+struct FontFace {
+    std::string path;
+    bool bold = false;
+    bool italic = false;
+    bool monospace = false;
+    /// An upright face that stands in for an italic: the browser slants it.
+    bool slanted = false;
+};
+
+struct ViewSize {
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+};
+
+struct Options {
+    std::string assets;
+    std::string language = "en";
+    ViewSize size{960, 492, 1};
+    int timeLimitMs = 12000;
+    int memoryLimitMb = 0;
+    std::vector<FontFace> fonts;
+};
+
+/// Null, with the reason in `error`, for options that the program cannot run with.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+/// Sizes that no screen has are refused, so that a frame's bytes stay far from overflowing.
+bool sensibleSize(const ViewSize& size);
+
+FontFace parseFontFace(const std::string& text);
+
+} // namespace engine::web::browser
