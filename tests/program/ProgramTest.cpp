@@ -2,6 +2,7 @@
 #include "tests/support/Harness.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/SaveFile.h"
+#include "tests/support/WebServer.h"
 
 #include <fcntl.h>
 #include <fmt/ranges.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -30,6 +32,7 @@ constexpr Point CAMPAIGN{640, 500};
 constexpr Point FIRST_CHAPTER{320, 160};
 constexpr Point PLAY_OR_NEXT{1140, 676};
 constexpr Point EXIT_YES{810, 490};
+constexpr Point NEWS{976, 644};
 /// Along their tops, where the result screen has nothing that a click too many could hit.
 constexpr std::array<Point, 4> CARDS{{{76, 580}, {220, 580}, {364, 580}, {508, 580}}};
 
@@ -261,6 +264,43 @@ TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
     // The lock file, then the folder, which a new copy locks first.
     EXPECT_EQ(std::vector(closed.end() - 2, closed.end()), (std::vector<std::string>{"lock", "."}))
         << fmt::format("{}", fmt::join(closed, " "));
+}
+
+struct ProcessState {
+    pid_t parent = 0;
+    char state = 0;
+};
+
+/// Nothing once the process is gone.
+std::optional<ProcessState> stateOf(pid_t process) {
+    std::ifstream stat(fmt::format("/proc/{}/stat", process));
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // After the name, which is in brackets and may hold anything.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    ProcessState state;
+    fields >> state.state >> state.parent;
+    return state;
+}
+
+bool alive(pid_t process) {
+    const auto state = stateOf(process);
+    return state && state->state != 'Z';
+}
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored; // processes come and go
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t process = std::stoi(name);
+        if (const auto state = stateOf(process); state && state->parent == parent && alive(process))
+            children.push_back(process);
+    }
+    return children;
 }
 
 /// The descriptor by which the process holds this file, or nothing.
