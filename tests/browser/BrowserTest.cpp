@@ -146,7 +146,8 @@ TEST(Browser, RefusesWhatIsNotAPageOfTheWebOrOfTheGame) {
          }) {
         const std::size_t before = browser.heard().size();
         browser.send("load", address);
-        EXPECT_TRUE(browser.await("failed", 30)) << address;
+        // At once, not when the time limit runs out.
+        EXPECT_TRUE(browser.await("failed", 5)) << address;
         for (std::size_t i = before; i < browser.heard().size(); ++i)
             EXPECT_THAT(browser.heard()[i], testing::Not(testing::StartsWith("address"))) << address;
     }
@@ -196,10 +197,12 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     EXPECT_EQ(browser.heard().back(), "address " + server.url("/other"));
     EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("failed"))));
 
+    // An error is said before any frame of the page it would draw.
     for (const std::string path : {"/to-file", "/missing", "/silent"}) {
         browser.send("load", server.url(path));
         EXPECT_TRUE(browser.await("failed", 30)) << path;
     }
+    EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
     EXPECT_EQ(browser.heard().back(), "failed no answer within 2000 ms");
 }
 

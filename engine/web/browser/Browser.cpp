@@ -276,6 +276,7 @@ void Browser::handle(const Message& message) {
 }
 
 void Browser::load(const std::string& address) {
+    m_pending = address;
     m_fromGame = true;
     m_reported = false;
     if (!allowedAddress(address)) {
@@ -468,6 +469,11 @@ void Browser::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
 
 void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
+        // As WebKit has written it out, and where redirects have led.
+        const char* address = webkit_web_view_get_uri(view);
+        self.m_pending = address ? address : "";
+    }
     if (event == WEBKIT_LOAD_STARTED) {
         if (!self.m_awaiting) {
             // A link, or a new window's page loading in place.
@@ -497,6 +503,9 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
 
 gboolean Browser::onLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
+    // A load that was already given up, and said so, may end after the next one has started.
+    if (uri && uri != self.m_pending)
+        return TRUE;
     // One load that gives way to the next is no failure; nor is a refused link, which leaves the page as it was.
     const bool cancelled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
     const bool refused =
@@ -526,8 +535,19 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  gpointer data) {
     auto& self = *static_cast<Browser*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        // Until the page commits, the only response that is asked about is its own: an error is said at once, and
+        // never drawn.
+        const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(answer));
+        if (self.m_awaiting && status >= 400) {
+            webkit_policy_decision_ignore(decision);
+            self.disarmTimeLimit();
+            self.m_awaiting = false;
+            self.fail(fmt::format("HTTP status {}", status));
+            return TRUE;
+        }
         // What cannot be shown is never downloaded instead.
-        if (!webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        if (!webkit_response_policy_decision_is_mime_type_supported(answer))
             webkit_policy_decision_ignore(decision);
         else
             webkit_policy_decision_use(decision);

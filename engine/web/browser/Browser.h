@@ -76,6 +76,8 @@ private:
     bool m_awaiting = false;
     /// The game asked for it, so a refusal of it or of its redirects is a failure too.
     bool m_fromGame = false;
+    /// The address of that page, whose failure alone counts.
+    std::string m_pending;
     /// `failed` has gone for this page.
     bool m_reported = false;
     guint m_timeLimit = 0;
