@@ -36,6 +36,9 @@ constexpr double GrowthLimit = 8.0;
 constexpr int NewsPages = 20;
 /// In MB. Closed pages of growing length left 0.4 to 0.5 behind, and 7.7 to 10.4 while the heap kept what they freed.
 constexpr double NewsPagesGrowthLimit = 3.0;
+// In ms. The browser program and its web process start anew for each page.
+constexpr double NewsTapLimit = 1500;
+constexpr double ManualTapLimit = 2500;
 
 class Stopwatch {
 public:
@@ -290,6 +293,65 @@ std::pair<double, double> openAndCloseNewsPages() {
     return {afterFirst, statusMegabytes("VmRSS:")};
 }
 
+/// About this many bytes of a library's manual: sections of headings, paragraphs, a list and an example.
+std::string manual(std::size_t bytes) {
+    std::string page = "<!DOCTYPE html><meta charset=utf-8><title>Manual</title><h1>A library's manual</h1>";
+    for (int section = 1; page.size() < bytes; ++section) {
+        page += fmt::format("<h2 id=s{0}>{0} Section {0}</h2>", section);
+        for (int paragraph = 0; paragraph < 6; ++paragraph)
+            page += fmt::format("<p>Function <code>call_{}_{}</code> takes a context, a length and a buffer, and "
+                                "writes the digest of the data given so far. It may be called again after more "
+                                "data has come; <em>nothing</em> of the state is freed until the context is.</p>",
+                                section, paragraph);
+        page += "<ul><li>first value</li><li>second value</li><li>third value</li></ul>";
+        page += fmt::format("<pre>struct ctx_{0} ctx;\ninit_{0}(&amp;ctx);\nupdate_{0}(&amp;ctx, length, data);"
+                            "\ndigest_{0}(&amp;ctx, size, out);</pre>",
+                            section);
+    }
+    return page;
+}
+
+/// The medians, in ms, from a tap on the title's news button to the page's first frame: the game's own page, and a
+/// manual of 500 KB from a news server.
+std::pair<double, double> timeNewsTaps() {
+    using namespace std::chrono_literals;
+    constexpr int Rounds = 5;
+    WebServer server;
+    server.serve("/popup/andwhatsnew.html", manual(500 * 1024));
+    WindowedGame game;
+    auto& news = *velmora::WebviewManager::get_instance();
+    game.open(ScreenId::Title);
+    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    const auto timeOne = [&] {
+        const Stopwatch watch;
+        game.tap("1main/b_moregame.png");
+        do {
+            game.step();
+            game.present();
+            std::this_thread::sleep_for(1ms);
+        } while (view->loading());
+        const double milliseconds = watch.milliseconds();
+        if (!view->showsPage())
+            throw std::runtime_error("a news page did not show");
+        news.CloseWebview();
+        for (int step = 0; step < 10; ++step)
+            game.step();
+        return milliseconds;
+    };
+    std::array<double, 2> medians{};
+    for (const bool fromServer : {false, true}) {
+        news.setNewsServer(fromServer ? server.url() : std::string());
+        std::vector<double> times;
+        for (int round = 0; round < Rounds; ++round)
+            times.push_back(timeOne());
+        medians.at(fromServer ? 1 : 0) = percentile(times, 0.5);
+    }
+    news.setNewsServer({});
+    return {medians[0], medians[1]};
+}
+
 /// The medians for the game and for the floor, started in turns.
 std::pair<double, double> timeFirstFrames() {
     const auto timeOne = [](const std::string& command) {
@@ -378,6 +440,7 @@ bool measure() {
     const double background = loadInBackground();
 
     const auto [newsAfterFirst, newsAfterLast] = openAndCloseNewsPages();
+    const auto [newsTap, manualTap] = timeNewsTaps();
 
     const std::vector<Frame> busyDuel = playDuel(Disk::Busy);
     const Campaign busyCampaign = playCampaignDrawn(Disk::Busy);
@@ -397,6 +460,8 @@ bool measure() {
     table.row("Processor use in the background, % of a core", background, 1.0);
     table.row(fmt::format("Resident memory after {} news pages, growth since the first, MB", NewsPages),
               newsAfterLast - newsAfterFirst, NewsPagesGrowthLimit);
+    table.row("News tap to the page's first frame, the game's own page, ms", newsTap, NewsTapLimit);
+    table.row("News tap to the page's first frame, a manual of 500 KB, ms", manualTap, ManualTapLimit);
     table.figure("Syncs on the main thread in one duel",
                  std::transform_reduce(duel.begin(), duel.end(), 0, std::plus(),
                                        [](const Frame& frame) { return frame.save.syncs; }));

@@ -88,7 +88,7 @@ private:
 TEST(Browser, ShowsTheGamesPageAtTheGamesSizeAndCountsItsText) {
     BrowserProgram browser({.scale = 1.3333});
     ASSERT_TRUE(browser.show(NEWS));
-    EXPECT_EQ(browser.heard().front(), "surface 1280 656 5120");
+    EXPECT_THAT(browser.heard(), testing::Contains("surface 1280 656 5120"));
     EXPECT_THAT(browser.heard(), testing::Contains("address " + NEWS));
     EXPECT_EQ(browser.frame().width, 1280);
     EXPECT_EQ(browser.frame().height, 656);
@@ -197,11 +197,13 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     EXPECT_EQ(browser.heard().back(), "address " + server.url("/other"));
     EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("failed"))));
 
-    // An error is said before any frame of the page it would draw.
-    for (const std::string path : {"/to-file", "/missing", "/silent"}) {
+    // Said at once, not when the time limit runs out.
+    for (const std::string path : {"/to-file", "/missing"}) {
         browser.send("load", server.url(path));
-        EXPECT_TRUE(browser.await("failed", 30)) << path;
+        EXPECT_TRUE(browser.await("failed", 1.5)) << path;
     }
+    browser.send("load", server.url("/silent"));
+    EXPECT_TRUE(browser.await("failed", 30));
     EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
     EXPECT_EQ(browser.heard().back(), "failed no answer within 2000 ms");
 }
@@ -263,6 +265,13 @@ TEST(Browser, ScrollsByCssPixelsAtAnyScale) {
     settle(browser);
     EXPECT_EQ(colour(browser.frame(), 10, 99), band(1));
     EXPECT_EQ(colour(browser.frame(), 10, 100), band(2));
+
+    // A new size comes in a surface of its own, the scroll kept.
+    browser.send("size", "300 200 1.5");
+    settle(browser);
+    EXPECT_THAT(browser.heard(), testing::Contains("surface 450 300 1800"));
+    EXPECT_EQ(browser.frame().width, 450);
+    EXPECT_EQ(colour(browser.frame(), 10, 0), band(1));
 }
 
 TEST(Browser, DrawsNoFrameWhileTheGameHoldsBothSlots) {

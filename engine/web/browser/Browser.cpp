@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace engine::web::browser {
 namespace {
@@ -276,7 +277,7 @@ void Browser::handle(const Message& message) {
 }
 
 void Browser::load(const std::string& address) {
-    m_pending = address;
+    m_superseded = m_awaiting;
     m_fromGame = true;
     m_reported = false;
     if (!allowedAddress(address)) {
@@ -403,15 +404,6 @@ void Browser::releaseHeldBuffer() {
 void Browser::deliver() {
     if (!m_held)
         return;
-    int slot = -1;
-    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
-        const int candidate = (m_lastSlot + i) % Surface::Slots;
-        if (!m_busy[static_cast<std::size_t>(candidate)])
-            slot = candidate;
-    }
-    if (slot < 0)
-        return;
-
     wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(m_held);
     const int width = wl_shm_buffer_get_width(shm);
     const int height = wl_shm_buffer_get_height(shm);
@@ -433,8 +425,18 @@ void Browser::deliver() {
             return;
         }
         m_surface = std::move(surface);
+        // New memory: nothing of it is the game's yet, whatever of the old one it has not given back.
+        m_busy = {};
         send("surface", fmt::format("{} {} {}", width, height, m_surface.stride()), m_surface.descriptor());
     }
+    int slot = -1;
+    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
+        const int candidate = (m_lastSlot + i) % Surface::Slots;
+        if (!m_busy[static_cast<std::size_t>(candidate)])
+            slot = candidate;
+    }
+    if (slot < 0)
+        return;
 
     wl_shm_buffer_begin_access(shm);
     const auto* source = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));
@@ -469,11 +471,6 @@ void Browser::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
 
 void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
-    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
-        // As WebKit has written it out, and where redirects have led.
-        const char* address = webkit_web_view_get_uri(view);
-        self.m_pending = address ? address : "";
-    }
     if (event == WEBKIT_LOAD_STARTED) {
         if (!self.m_awaiting) {
             // A link, or a new window's page loading in place.
@@ -503,22 +500,22 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
 
 gboolean Browser::onLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
-    // A load that was already given up, and said so, may end after the next one has started.
-    if (uri && uri != self.m_pending)
-        return TRUE;
-    // One load that gives way to the next is no failure; nor is a refused link, which leaves the page as it was.
+    log::debug("velmora-web: {} failed: {}", uri ? uri : "", error ? error->message : "");
+    // A load that gives way to the next is no failure, and one that a policy decision here stopped has been told of
+    // as it was stopped: the ends of either may come after the next page has started on its way. WebKit cancels a
+    // load itself when a redirect leads where no page may load, and that counts.
     const bool cancelled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-    const bool refused =
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
-    if (event != WEBKIT_LOAD_COMMITTED && self.m_awaiting && !cancelled && (!refused || self.m_fromGame)) {
+    if (cancelled && std::exchange(self.m_superseded, false))
+        return TRUE;
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+        std::exchange(self.m_stoppedHere, false))
+        return TRUE;
+    if (event != WEBKIT_LOAD_COMMITTED && self.m_awaiting) {
         self.disarmTimeLimit();
-        self.fail(error && error->message ? error->message : "not shown");
-    }
-    if (event != WEBKIT_LOAD_COMMITTED && !cancelled) {
         self.m_awaiting = false;
         self.m_fromGame = false;
+        self.fail(cancelled ? "refused address" : error && error->message ? error->message : "not shown");
     }
-    log::debug("velmora-web: {} failed: {}", uri ? uri : "", error ? error->message : "");
     // WebKit draws no error page of its own: the game says what went wrong.
     return TRUE;
 }
@@ -541,16 +538,24 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(answer));
         if (self.m_awaiting && status >= 400) {
             webkit_policy_decision_ignore(decision);
+            self.m_stoppedHere = true;
             self.disarmTimeLimit();
             self.m_awaiting = false;
             self.fail(fmt::format("HTTP status {}", status));
             return TRUE;
         }
         // What cannot be shown is never downloaded instead.
-        if (!webkit_response_policy_decision_is_mime_type_supported(answer))
-            webkit_policy_decision_ignore(decision);
-        else
+        if (webkit_response_policy_decision_is_mime_type_supported(answer)) {
             webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        webkit_policy_decision_ignore(decision);
+        self.m_stoppedHere = true;
+        if (self.m_awaiting) {
+            self.disarmTimeLimit();
+            self.m_awaiting = false;
+            self.fail("not a kind of page that can be shown");
+        }
         return TRUE;
     }
     WebKitNavigationAction* action =
@@ -561,6 +566,7 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         webkit_policy_decision_ignore(decision);
         log::debug("velmora-web: refused a way to {}", address ? address : "");
         if (self.m_fromGame && self.m_awaiting) {
+            self.m_stoppedHere = webkit_navigation_action_is_redirect(action);
             self.disarmTimeLimit();
             self.m_awaiting = false;
             self.fail("refused address");

@@ -76,14 +76,16 @@ private:
     bool m_awaiting = false;
     /// The game asked for it, so a refusal of it or of its redirects is a failure too.
     bool m_fromGame = false;
-    /// The address of that page, whose failure alone counts.
-    std::string m_pending;
+    /// The game asked for a page while another was on its way, which WebKit then cancels.
+    bool m_superseded = false;
+    /// A policy decision here stopped a load that had begun, and said so; its end is no news.
+    bool m_stoppedHere = false;
     /// `failed` has gone for this page.
     bool m_reported = false;
     guint m_timeLimit = 0;
 
     Surface m_surface;
-    /// A slot is busy from `frame` until the game's `done`, whatever surface it was sent with.
+    /// A slot of the surface is busy from `frame` until the game's `done`.
     std::array<bool, Surface::Slots> m_busy{};
     int m_lastSlot = Surface::Slots - 1;
     /// The newest frame, waiting for a slot. WebKit draws no more until it is released.
