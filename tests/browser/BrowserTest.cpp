@@ -143,6 +143,8 @@ TEST(Browser, RefusesWhatIsNotAPageOfTheWebOrOfTheGame) {
              "data:text/html,<p>hello",
              "about:blank",
              "ftp://127.0.0.1/",
+             // A port that browsers keep away from, where WebKit puts a blank page of its own.
+             "http://127.0.0.1:9/",
              "asset://game/pages/outside.html",
              "asset://game/pages/%2e%2e/%2e%2e/etc/hostname",
              "asset://game/pages%2f..%2f..%2fetc/hostname",

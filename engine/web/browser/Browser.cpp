@@ -497,12 +497,17 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
     WebKitWebResource* page = webkit_web_view_get_main_resource(view);
     WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
     const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+    const char* address = webkit_web_view_get_uri(view);
     if (status >= 400) {
         self.fail(fmt::format("HTTP status {}", status));
         webkit_web_view_stop_loading(view);
+    } else if (!address || !allowedAddress(address)) {
+        // WebKit puts a blank page of its own in place of one it will not load, such as one on a port that browsers
+        // keep away from, and asks no policy decision for it.
+        self.fail("refused address");
+        webkit_web_view_stop_loading(view);
     } else {
-        const char* address = webkit_web_view_get_uri(view);
-        self.send("address", address ? address : "");
+        self.send("address", address);
     }
     self.m_fromGame = false;
 }
