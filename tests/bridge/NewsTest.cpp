@@ -144,9 +144,11 @@ Ink inkOf(const engine::Bitmap& picture, const std::function<bool(std::uint32_t)
 
 TEST(NewsPictures, ShowEachWholeAsTheScreensOfTheGameDo) {
     // The baker keeps only a part of most of them, which a page would show moved and stretched.
-    const char* pictures[] = {"character/char0_idle_0.png", "character/char1_win_0.png", "1main/title.png",
-                              "4ingame/card_attack.png",    "3stgselect/chapter10.png",  "2chselect/skill4.png",
-                              "5etc/img_vesk.png",          "1main/b_quest.png"};
+    const char* pictures[] = {"4ingame/battle_bg1.png", "character/char0_idle_0.png", "character/char1_win_0.png",
+                              "1main/title.png",        "4ingame/card_attack.png",    "4ingame/card_magic.png",
+                              "4ingame/card_guard.png", "3stgselect/chapter10.png",   "2chselect/skill4.png",
+                              "2chselect/skill2.png",   "5etc/img_gold.png",          "5etc/img_vesk.png",
+                              "1main/b_quest.png"};
     TempFolder assets;
     Game game({.assetFolder = assets.path()});
     for (const char* picture : pictures) {

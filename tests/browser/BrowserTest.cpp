@@ -93,6 +93,12 @@ TEST(Browser, ShowsTheGamesPageAtTheGamesSizeAndCountsItsText) {
     EXPECT_EQ(browser.frame().width, 1280);
     EXPECT_EQ(browser.frame().height, 656);
 
+    // A page that does not change draws no more: WebKit's fading scroll bars drew 60 frames a second for seconds.
+    settle(browser);
+    const int frames = browser.frames();
+    browser.readFor(4);
+    EXPECT_EQ(browser.frames(), frames);
+
     // The player's language picks the text; a search ignores case.
     browser.send("find", "welcome to VELMORA");
     EXPECT_EQ(browser.await("found")->text, "1");
@@ -137,6 +143,8 @@ TEST(Browser, RefusesWhatIsNotAPageOfTheWebOrOfTheGame) {
              "data:text/html,<p>hello",
              "about:blank",
              "ftp://127.0.0.1/",
+             // A port that browsers keep away from, where WebKit puts a blank page of its own.
+             "http://127.0.0.1:9/",
              "asset://game/pages/outside.html",
              "asset://game/pages/%2e%2e/%2e%2e/etc/hostname",
              "asset://game/pages%2f..%2f..%2fetc/hostname",

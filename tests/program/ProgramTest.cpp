@@ -389,8 +389,12 @@ TEST_F(ProgramOnDisplay, ItsBrowserKeepsNoLockAndEndsWithTheGameEvenStartedWitho
     for (const ProcessEntry& process : processesOfGroup(browser))
         EXPECT_EQ(descriptorOf(process.id, dataFolder + "/lock"), std::nullopt) << process.name;
 
+    // Whatever the program starts beside its group, too.
+    const std::vector<pid_t> helpers = childrenOf(browser);
     game->kill(SIGKILL);
-    EXPECT_TRUE(eventually([&] { return processesOfGroup(browser).empty(); })) << "the browser ends with the game";
+    EXPECT_TRUE(eventually([&] { return processesOfGroup(browser).empty(); }, 20)) << "the browser ends with the game";
+    for (const pid_t helper : helpers)
+        EXPECT_TRUE(eventually([&] { return !alive(helper); }, 20)) << helper;
     launch();
     EXPECT_TRUE(reaches("Logo"));
 }

@@ -161,7 +161,9 @@ TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     redirect("/to-file", "file://" + dataFile("secret.html"));
     redirect("/to-asset", web::AssetOrigin + std::string("/popup/andwhatsnew.html"));
 
-    std::vector<std::string> addresses{WebServer().url("/down"), "file://" + dataFile("secret.html"), "nonsense",
+    // Port 9 is one that browsers refuse to use.
+    std::vector<std::string> addresses{"http://127.0.0.1:9/", WebServer().url("/down"),
+                                       "file://" + dataFile("secret.html"), "nonsense",
                                        web::AssetOrigin + repeated("/..", 20) + dataFile("secret.html")};
     for (const char* path : {"/missing", "/babble", "/broken", "/loop", "/to-file", "/to-asset"})
         addresses.push_back(url(path));

@@ -197,8 +197,17 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(m_exportable);
     WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(backend, nullptr, nullptr);
     WebKitSettings* settings = quietSettings();
+    // WebKit's own scroll bars fade out by drawing the whole page at 60 frames a second for three seconds after each
+    // load and scroll, at one and a half cores here; a phone's web view shows none that stay either.
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitUserStyleSheet* noScrollBars =
+        webkit_user_style_sheet_new("::-webkit-scrollbar { display: none }", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, noScrollBars);
+    webkit_user_style_sheet_unref(noScrollBars);
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", m_context,
-                                          "settings", settings, nullptr));
+                                          "settings", settings, "user-content-manager", content, nullptr));
+    g_object_unref(content);
     g_object_unref(settings);
     // The scale only takes once the view exists. Input goes only to a view that is shown and has the focus.
     wpe_view_backend_dispatch_set_device_scale_factor(backend, deviceScale(size));
@@ -488,12 +497,17 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
     WebKitWebResource* page = webkit_web_view_get_main_resource(view);
     WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
     const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+    const char* address = webkit_web_view_get_uri(view);
     if (status >= 400) {
         self.fail(fmt::format("HTTP status {}", status));
         webkit_web_view_stop_loading(view);
+    } else if (!address || !allowedAddress(address)) {
+        // WebKit puts a blank page of its own in place of one it will not load, such as one on a port that browsers
+        // keep away from, and asks no policy decision for it.
+        self.fail("refused address");
+        webkit_web_view_stop_loading(view);
     } else {
-        const char* address = webkit_web_view_get_uri(view);
-        self.send("address", address ? address : "");
+        self.send("address", address);
     }
     self.m_fromGame = false;
 }

@@ -43,11 +43,15 @@ std::string privateFolderRemovedWhenGone() {
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
-        // Only the pipe stays open: a copy of the link kept here would keep the game from seeing this program end.
-        for (int fd = 3; fd < 1024; ++fd) {
-            if (fd != ends[0])
+        // Only the pipe's reading end stays open: a copy of the link kept here would keep the game from seeing this
+        // program end, and one of the writing end would keep this from seeing it. Started without standard streams,
+        // the pipe may be among the first descriptors.
+        for (int fd = 0; fd < 1024; ++fd) {
+            if (fd != ends[0] && fd > 2)
                 close(fd);
         }
+        if (ends[1] <= 2)
+            close(ends[1]);
         std::string folder;
         char byte = 0;
         ssize_t got = 0;
