@@ -260,11 +260,10 @@ engine::Bitmap reduced(const engine::Bitmap& frame, int side) {
 }
 
 TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
-    // Taken from the build before the baker trimmed pictures, a pixel for each 4 x 4, with the layout of that build's
-    // own renderer. Another one places glyphs and resamples pictures by a pixel or two otherwise, and puts a line of
-    // text a few pixels up or down; so squares of 16 x 16 are compared, each with the ones around it in the reference.
-    // A picture drawn stretched, or moved by 20 CSS pixels, still changes several times as many as these do.
-    constexpr int Square = 4;
+    // Taken from the build before the baker trimmed pictures, a pixel for each 4 x 4 of the screen. The browser
+    // resamples pictures and rasterises glyph edges a pixel or so otherwise than the renderer of that build did, so a
+    // pixel may match any of its neighbours in the reference, within a wider margin than a change of colour would
+    // need. A picture drawn stretched or moved by 8 CSS pixels, or text in another face, still changes twice as many.
     for (const int height : {720, 960}) {
         Game game({.window = {1280, static_cast<float>(height)}});
         game.launch();
@@ -277,15 +276,14 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
         ASSERT_NE(view, nullptr);
         finishLoading(game, *view);
         letSettle(game);
-        const engine::Bitmap shown = reduced(game.frame(), 4 * Square);
-        const engine::Bitmap before =
-            reduced(engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height)), Square);
+        const engine::Bitmap shown = reduced(game.frame(), 4);
+        const engine::Bitmap before = engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height));
         ASSERT_EQ(shown.width, before.width) << height;
         ASSERT_EQ(shown.height, before.height) << height;
         const auto same = [](std::uint32_t one, std::uint32_t other) {
             for (unsigned channel = 0; channel < 4; ++channel)
                 if (std::abs(static_cast<int>((one >> (8 * channel)) & 0xFFU) -
-                             static_cast<int>((other >> (8 * channel)) & 0xFFU)) > 16)
+                             static_cast<int>((other >> (8 * channel)) & 0xFFU)) > 48)
                     return false;
             return true;
         };
@@ -299,7 +297,7 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
                                   same(shown.at(x, y), before.at(x + dx, y + dy));
                 changed += matched ? 0 : 1;
             }
-        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 36)) << height;
+        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 200)) << height;
     }
 }
 
