@@ -13,7 +13,8 @@ namespace {
 
 /// A tree with a file, a folder, a link inside it and links that lead out, beside a file that must stay out of reach.
 std::string makeTree() {
-    const std::filesystem::path top = std::filesystem::temp_directory_path() / ("asset-fuzz-" + std::to_string(getpid()));
+    const std::filesystem::path top =
+        std::filesystem::temp_directory_path() / ("asset-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(top / "assets/popup");
     std::ofstream(top / "secret.txt") << "secret";
     std::ofstream(top / "assets/popup/page.html") << "<p>page";
