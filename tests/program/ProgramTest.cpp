@@ -10,12 +10,12 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -266,40 +266,17 @@ TEST_F(ProgramOnDisplay, LetsGoOfTheFolderOnlyOnceItsFilesAreClosed) {
         << fmt::format("{}", fmt::join(closed, " "));
 }
 
-struct ProcessState {
-    pid_t parent = 0;
-    char state = 0;
-};
-
-/// Nothing once the process is gone.
-std::optional<ProcessState> stateOf(pid_t process) {
-    std::ifstream stat(fmt::format("/proc/{}/stat", process));
-    std::string line;
-    if (!std::getline(stat, line))
-        return std::nullopt;
-    // After the name, which is in brackets and may hold anything.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    ProcessState state;
-    fields >> state.state >> state.parent;
-    return state;
-}
-
 bool alive(pid_t process) {
-    const auto state = stateOf(process);
-    return state && state->state != 'Z';
+    const auto all = processes();
+    const auto found = std::ranges::find(all, process, &ProcessEntry::id);
+    return found != all.end() && found->state != 'Z';
 }
 
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> children;
-    std::error_code ignored; // processes come and go
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t process = std::stoi(name);
-        if (const auto state = stateOf(process); state && state->parent == parent && alive(process))
-            children.push_back(process);
-    }
+    for (const ProcessEntry& process : processes())
+        if (process.parent == parent && process.state != 'Z')
+            children.push_back(process.id);
     return children;
 }
 

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "engine/web/Face.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine::web::browser {
 
-/// A font file of the asset tree and the text it is for, as the game names it in `--font PATH:bold:italic:...`.
-struct FontFace {
-    std::string path;
-    bool bold = false;
-    bool italic = false;
-    bool monospace = false;
-    /// An upright face that stands in for an italic: the browser slants it.
-    bool slanted = false;
-};
+/// As the game names it in `--font PATH:bold:italic:...`.
+using FontFace = Face;
 
 struct ViewSize {
     int width = 0;
