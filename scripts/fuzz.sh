@@ -11,7 +11,7 @@ flags=(-std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-r
 
 declare -A sources=(
     [LinkMessageFuzz]="engine/web/BrowserLink.cpp"
-    [AssetPathFuzz]="engine/web/browser/AssetScheme.cpp engine/gfx/PngFile.cpp engine/gfx/TexturePixels.cpp
+    [AssetPathFuzz]="browser/AssetScheme.cpp engine/gfx/PngFile.cpp engine/gfx/TexturePixels.cpp
                      $(pkg-config --cflags --libs libpng)"
 )
 for target in "${!sources[@]}"; do

@@ -1,5 +1,5 @@
 // Whatever address a page asks for, the asset scheme answers with a regular file inside the tree, or with nothing.
-#include "engine/web/browser/AssetScheme.h"
+#include "browser/AssetScheme.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string root = makeTree();
     const std::string address = "asset://game/" + std::string(reinterpret_cast<const char*>(data), size);
     std::string error;
-    if (const auto file = engine::web::browser::assetPath(root, address, error)) {
+    if (const auto file = browser::assetPath(root, address, error)) {
         struct stat status {};
         if (!file->starts_with(root + "/") || lstat(file->c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
             file->find("/..") != std::string::npos)

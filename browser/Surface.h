@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace engine::web::browser {
+namespace browser {
 
 /// Shared memory for the game: two slots of one frame each, one after the other. The game maps it once and reads a
 /// slot while the program draws into the other.
@@ -36,4 +36,4 @@ private:
     int m_height = 0;
 };
 
-} // namespace engine::web::browser
+} // namespace browser

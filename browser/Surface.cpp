@@ -1,4 +1,4 @@
-#include "engine/web/browser/Surface.h"
+#include "browser/Surface.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace engine::web::browser {
+namespace browser {
 
 Surface::Surface(int width, int height) : m_width(width), m_height(height) {
     m_bytes = static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height) * Slots;
@@ -61,4 +61,4 @@ void Surface::release() {
     m_descriptor = -1;
 }
 
-} // namespace engine::web::browser
+} // namespace browser

@@ -1,8 +1,11 @@
-#include "engine/web/browser/Options.h"
+#include "browser/Options.h"
 
 #include <charconv>
 
-namespace engine::web::browser {
+namespace browser {
+
+using namespace engine;
+using namespace engine::web;
 namespace {
 
 template <class Number>
@@ -21,8 +24,8 @@ bool sensibleSize(const ViewSize& size) {
            size.scale <= 4 && size.width * size.scale <= 8192 && size.height * size.scale <= 8192;
 }
 
-FontFace parseFontFace(const std::string& text) {
-    FontFace face;
+engine::web::Face parseFontFace(const std::string& text) {
+    engine::web::Face face;
     std::string path = text;
     // The marks come last; a colon before them belongs to the path.
     for (;;) {
@@ -94,4 +97,4 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     return options;
 }
 
-} // namespace engine::web::browser
+} // namespace browser

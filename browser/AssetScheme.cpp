@@ -1,4 +1,4 @@
-#include "engine/web/browser/AssetScheme.h"
+#include "browser/AssetScheme.h"
 
 #include "engine/gfx/PngFile.h"
 #include "engine/gfx/Texture.h"
@@ -12,7 +12,9 @@
 #include <memory>
 #include <utility>
 
-namespace engine::web::browser {
+namespace browser {
+
+using namespace engine;
 namespace {
 
 constexpr std::string_view Prefix = "asset://game/";
@@ -154,4 +156,4 @@ std::string mimeTypeOf(std::string_view path) {
     return "application/octet-stream";
 }
 
-} // namespace engine::web::browser
+} // namespace browser

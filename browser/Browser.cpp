@@ -1,7 +1,7 @@
-#include "engine/web/browser/Browser.h"
+#include "browser/Browser.h"
 
+#include "browser/AssetScheme.h"
 #include "engine/platform/Log.h"
-#include "engine/web/browser/AssetScheme.h"
 
 #include <glib-unix.h>
 #include <wpe/fdo.h>
@@ -17,7 +17,10 @@
 #include <optional>
 #include <utility>
 
-namespace engine::web::browser {
+namespace browser {
+
+using namespace engine;
+using namespace engine::web;
 namespace {
 
 /// The share of the memory limit where WebKit starts to free caches, then frees all it can, and then ends the web
@@ -629,4 +632,4 @@ void Browser::onDownload(WebKitWebContext*, WebKitDownload* download, gpointer) 
     webkit_download_cancel(download);
 }
 
-} // namespace engine::web::browser
+} // namespace browser

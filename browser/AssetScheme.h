@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::web::browser {
+namespace browser {
 
 /// "asset://game/PATH" is the file PATH of the asset tree. Nothing else of the disk can be reached through it.
 inline constexpr std::string_view AssetScheme = "asset";
@@ -23,4 +23,4 @@ std::optional<AssetFile> readAsset(const std::string& file, std::string& error);
 
 std::string mimeTypeOf(std::string_view path);
 
-} // namespace engine::web::browser
+} // namespace browser

@@ -1,11 +1,11 @@
 // velmora-web: the program that shows web pages for the game. The game starts it in a process group of its own, with
 // its end of the link as descriptor 3, and kills the group when the page closes; WebKit's processes stay in that group.
 
+#include "browser/Browser.h"
+#include "browser/FontConfig.h"
+#include "browser/Options.h"
 #include "engine/platform/Log.h"
 #include "engine/web/BrowserLink.h"
-#include "engine/web/browser/Browser.h"
-#include "engine/web/browser/FontConfig.h"
-#include "engine/web/browser/Options.h"
 
 #include <fcntl.h>
 #ifdef __SANITIZE_ADDRESS__

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::web::browser {
-
-/// As the game names it in `--font PATH:bold:italic:...`.
-using FontFace = Face;
+namespace browser {
 
 struct ViewSize {
     int width = 0;
@@ -23,7 +20,7 @@ struct Options {
     ViewSize size{960, 492, 1};
     int timeLimitMs = 12000;
     int memoryLimitMb = 0;
-    std::vector<FontFace> fonts;
+    std::vector<engine::web::Face> fonts;
 };
 
 /// Null, with the reason in `error`, for options that the program cannot run with.
@@ -32,6 +29,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
 /// Sizes that no screen has are refused, so that a frame's bytes stay far from overflowing.
 bool sensibleSize(const ViewSize& size);
 
-FontFace parseFontFace(const std::string& text);
+/// As the game names it in `--font PATH:bold:italic:...`.
+engine::web::Face parseFontFace(const std::string& text);
 
-} // namespace engine::web::browser
+} // namespace browser

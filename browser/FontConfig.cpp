@@ -1,11 +1,14 @@
-#include "engine/web/browser/FontConfig.h"
+#include "browser/FontConfig.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
 #include <array>
 
-namespace engine::web::browser {
+namespace browser {
+
+using namespace engine;
+using namespace engine::web;
 namespace {
 
 constexpr std::array ProportionalFamilies = {"sans-serif", "serif", "sans", "cursive", "fantasy", "system-ui"};
@@ -54,10 +57,10 @@ std::string prepend(const std::string& to, const std::vector<std::string>& famil
 } // namespace
 
 std::string fontConfig(const std::string& fontsFolder, const std::string& cacheFolder,
-                       const std::vector<FontFace>& faces) {
+                       const std::vector<engine::web::Face>& faces) {
     std::vector<std::string> files;
     std::vector<std::size_t> fileOf;
-    for (const FontFace& face : faces) {
+    for (const engine::web::Face& face : faces) {
         const auto known = std::find(files.begin(), files.end(), face.path);
         fileOf.push_back(static_cast<std::size_t>(known - files.begin()));
         if (known == files.end())
@@ -86,7 +89,7 @@ std::string fontConfig(const std::string& fontsFolder, const std::string& cacheF
                 std::vector<std::size_t> order(faces.size());
                 for (std::size_t i = 0; i < order.size(); ++i)
                     order[i] = i;
-                const auto distance = [&](const FontFace& face) {
+                const auto distance = [&](const engine::web::Face& face) {
                     return (face.monospace != monospace) * 4 + (face.italic != italic) * 2 + (face.bold != bold);
                 };
                 std::stable_sort(order.begin(), order.end(),
@@ -120,4 +123,4 @@ std::string fontConfig(const std::string& fontsFolder, const std::string& cacheF
     return config;
 }
 
-} // namespace engine::web::browser
+} // namespace browser

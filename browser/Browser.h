@@ -1,8 +1,8 @@
 #pragma once
 
+#include "browser/Options.h"
+#include "browser/Surface.h"
 #include "engine/web/BrowserLink.h"
-#include "engine/web/browser/Options.h"
-#include "engine/web/browser/Surface.h"
 
 #include <wayland-server.h>
 #include <wpe/webkit.h>
@@ -14,13 +14,13 @@
 struct wpe_fdo_shm_exported_buffer;
 struct wpe_view_backend_exportable_fdo;
 
-namespace engine::web::browser {
+namespace browser {
 
 /// One web view, driven through the link: what the game asks becomes WebKit's input, and WebKit's frames and
 /// outcomes go back as messages. Everything runs on the GLib main context of the program's one thread.
 class Browser {
 public:
-    Browser(Options options, std::string assetRoot, BrowserLink link);
+    Browser(Options options, std::string assetRoot, engine::web::BrowserLink link);
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
 
@@ -31,7 +31,7 @@ private:
     void receive();
     /// A message that does not go marks the link closed.
     void send(std::string_view word, const std::string& arguments, int descriptor = -1);
-    void handle(const Message& message);
+    void handle(const engine::web::Message& message);
     void load(const std::string& address);
     void resize(const ViewSize& size);
     void tap(double x, double y);
@@ -64,7 +64,7 @@ private:
 
     Options m_options;
     std::string m_assetRoot;
-    BrowserLink m_link;
+    engine::web::BrowserLink m_link;
 
     wpe_view_backend_exportable_fdo* m_exportable = nullptr;
     WebKitWebContext* m_context = nullptr;
@@ -101,4 +101,4 @@ private:
     std::deque<std::string> m_finds;
 };
 
-} // namespace engine::web::browser
+} // namespace browser
