@@ -165,24 +165,33 @@ TEST(Browser, RefusesWhatIsNotAPageOfTheWebOrOfTheGame) {
 TEST(Browser, KeepsWebPagesFromTheGamesFiles) {
     const AssetTree tree;
     WebServer server;
-    // The same page from the game and from the web: only the game's own shows the game's picture, or a file.
-    const std::string page = R"(<body style="margin:0; background:#fff">
+    // The same page from the game and from the web: only the game's own shows the game's picture and page, and neither
+    // shows a file of the disk, whether a picture, a style sheet's picture or a style sheet.
+    const std::string page = fmt::format(R"page(<head><link rel="stylesheet" href="file://{0}/pages/blue.css"></head>
+        <body style="margin:0; background:#fff">
         <img src="asset://game/pages/red.png" style="display:block; width:200px; height:100px">
-        <img src="file://)" + tree.root() +
-                             R"(/pages/red.png" style="display:block; width:200px; height:100px">)";
+        <iframe src="asset://game/pages/red.html" style="display:block; border:0; width:200px; height:100px"></iframe>
+        <img src="file://{0}/pages/red.png" style="display:block; width:200px; height:100px">
+        <div style="height:100px; background:url(file://{0}/pages/red.png)"></div>
+        <div class="blue" style="height:100px"></div>)page",
+                                         tree.root());
     ASSERT_TRUE(engine::Bitmap(4, 4, 0xFFFF0000).savePng(tree.root() + "/pages/red.png"));
+    tree.write("pages/red.html", R"(<body style="margin:0; background:#f00">)");
+    tree.write("pages/blue.css", ".blue { background: #00f }");
     tree.write("pages/page.html", page);
     server.serve("/page", page);
 
     BrowserProgram browser({.assets = tree.root()});
-    ASSERT_TRUE(browser.show("asset://game/pages/page.html"));
-    settle(browser);
-    EXPECT_EQ(colour(browser.frame(), 100, 50), RED);
-
-    ASSERT_TRUE(browser.show(server.url("/page")));
-    settle(browser);
-    EXPECT_EQ(colour(browser.frame(), 100, 50), WHITE);
-    EXPECT_EQ(colour(browser.frame(), 100, 150), WHITE);
+    const std::pair<std::string, std::uint32_t> pages[] = {{"asset://game/pages/page.html", RED},
+                                                           {server.url("/page"), WHITE}};
+    for (const auto& [address, game] : pages) {
+        ASSERT_TRUE(browser.show(address));
+        settle(browser);
+        for (const int y : {50, 150})
+            EXPECT_EQ(colour(browser.frame(), 100, y), game) << address << " at " << y;
+        for (const int y : {250, 350, 450})
+            EXPECT_EQ(colour(browser.frame(), 100, y), WHITE) << address << " at " << y;
+    }
 }
 
 TEST(Browser, FollowsLinksOfTheWebAlone) {
@@ -190,30 +199,35 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     server.serve("/page", R"(<body style="margin:0">
         <a href="file:///etc/hostname" style="display:block; height:100px">file</a>
         <a href="data:text/html,hello" style="display:block; height:100px">data</a>
+        <a href="asset://game/popup/andwhatsnew.html" style="display:block; height:100px">game</a>
         <a href="/other" target="_blank" style="display:block; height:100px">other</a>)");
     server.serve("/other", "<p>other");
     server.redirect("/to-file", "file:///etc/hostname");
+    server.redirect("/to-game", NEWS);
     server.serveRaw("/silent", "");
 
-    BrowserProgram browser({.timeLimitMs = 2000});
+    BrowserProgram browser({.timeLimitMs = 5000});
     ASSERT_TRUE(browser.show(server.url("/page")));
     // Refused links leave the page as it is; a new window's opens in place.
-    browser.send("tap", "20 50");
-    browser.send("tap", "20 150");
-    browser.send("tap", "20 250");
+    for (const char* place : {"20 50", "20 150", "20 250"})
+        browser.send("tap", place);
+    browser.readFor(1);
+    browser.send("tap", "20 350");
     ASSERT_TRUE(browser.await("address", 30));
     EXPECT_EQ(browser.heard().back(), "address " + server.url("/other"));
+    EXPECT_EQ(
+        std::ranges::count_if(browser.heard(), [](const std::string& said) { return said.starts_with("address"); }), 2);
     EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("failed"))));
 
     // Said at once, not when the time limit runs out.
-    for (const std::string path : {"/to-file", "/missing"}) {
+    for (const std::string path : {"/to-file", "/to-game", "/missing"}) {
         browser.send("load", server.url(path));
         EXPECT_TRUE(browser.await("failed", 1.5)) << path;
     }
     browser.send("load", server.url("/silent"));
     EXPECT_TRUE(browser.await("failed", 30));
     EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
-    EXPECT_EQ(browser.heard().back(), "failed no answer within 2000 ms");
+    EXPECT_EQ(browser.heard().back(), "failed no answer within 5000 ms");
 }
 
 TEST(Browser, RunsNoScript) {
