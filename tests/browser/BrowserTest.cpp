@@ -458,6 +458,37 @@ TEST(Browser, DrawsWithTheGamesFacesForItsLanguage) {
     }
 }
 
+/// How far right the ink of a line's upper half lies of that of its lower half: a slant leans it over.
+double lean(const engine::Bitmap& frame, int top, int height = 100) {
+    std::array<double, 2> sum{};
+    std::array<int, 2> count{};
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (colour(frame, x, y) != WHITE) {
+                const std::size_t half = y < top + height / 2 ? 0 : 1;
+                sum[half] += x;
+                ++count[half];
+            }
+        }
+    }
+    return sum[0] / std::max(count[0], 1) - sum[1] / std::max(count[1], 1);
+}
+
+/// From the first column of a line's ink to its last.
+int inkWidth(const engine::Bitmap& frame, int top, int height = 100) {
+    int first = frame.width;
+    int last = -1;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (colour(frame, x, y) != WHITE) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last - first + 1;
+}
+
 TEST(Browser, SlantsTheKoreanFaceForItalics) {
     WebServer server;
     server.serve("/",
@@ -466,23 +497,45 @@ TEST(Browser, SlantsTheKoreanFaceForItalics) {
     BrowserProgram browser({.language = "ko"});
     ASSERT_TRUE(browser.show(server.url("/")));
     settle(browser);
-    // How far right the ink of a line's upper half lies of that of its lower half: a slant leans it over.
-    const auto lean = [&](int top) {
-        std::array<double, 2> sum{};
-        std::array<int, 2> count{};
-        for (int y = top; y < top + 100; ++y) {
-            for (int x = 0; x < 960; ++x) {
-                if (colour(browser.frame(), x, y) != WHITE) {
-                    const std::size_t half = y < top + 50 ? 0 : 1;
-                    sum[half] += x;
-                    ++count[half];
-                }
-            }
-        }
-        return sum[0] / std::max(count[0], 1) - sum[1] / std::max(count[1], 1);
-    };
-    EXPECT_GT(lean(100), lean(0) + 6);
+    EXPECT_GT(lean(browser.frame(), 100), lean(browser.frame(), 0) + 6);
     EXPECT_THAT(fontsInUse(webProcess(browser)), testing::Contains(testing::EndsWith("NanumBarunGothic.ttf")));
+}
+
+TEST(Browser, DrawsAFamilyUprightUnlessItalicAndMonospaceWhereItsNameSaysSo) {
+    struct Row {
+        const char* style;
+        bool slanted;
+        bool monospace;
+    };
+    // The tree has DejaVu Sans only in oblique files, and no Courier at all.
+    const Row rows[] = {
+        {"font-family: sans-serif", false, false},
+        {"font-family: 'DejaVu Sans'", false, false},
+        {"font-family: 'DejaVu Sans'; font-style: italic", true, false},
+        {"font-family: 'DejaVu Sans', monospace", false, true},
+        {"font-family: monospace", false, true},
+        {"font-family: Courier", false, true},
+        {"font-family: 'Courier New'; font-weight: bold", false, true},
+        {"font-family: Courier; font-style: italic", true, true},
+        {"font-family: 'DejaVu Sans Mono'", false, true},
+    };
+    std::string page = R"(<body style="margin:0; background:#fff; font-size:60px; line-height:100px">)";
+    for (const Row& row : rows)
+        page += fmt::format("<div style=\"{}\">IIIIIIIIII<br>MMMMMMMMMM</div>", row.style);
+    WebServer server;
+    server.serve("/", page);
+    const int height = static_cast<int>(std::size(rows)) * 200;
+    BrowserProgram browser({.height = height});
+    ASSERT_TRUE(browser.show(server.url("/")));
+    settle(browser);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int top = static_cast<int>(i) * 200;
+        const double leans = lean(browser.frame(), top);
+        const double narrow =
+            static_cast<double>(inkWidth(browser.frame(), top)) / inkWidth(browser.frame(), top + 100);
+        EXPECT_EQ(leans > 2, rows[i].slanted) << rows[i].style << ": leans by " << leans;
+        EXPECT_EQ(narrow > 0.8, rows[i].monospace) << rows[i].style << ": a row of I is " << narrow << " of one of M";
+    }
 }
 
 } // namespace
