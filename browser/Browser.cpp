@@ -188,9 +188,10 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     webkit_web_context_set_preferred_languages(m_context, languages);
     const std::string scheme(AssetScheme);
     webkit_web_context_register_uri_scheme(m_context, scheme.c_str(), serveAsset, this, nullptr);
-    // Local: a page from the web can neither show nor link to the game's files.
-    webkit_security_manager_register_uri_scheme_as_local(webkit_web_context_get_security_manager(m_context),
-                                                         scheme.c_str());
+    // Isolated: only the game's own pages may show or link to the game's files. Not local, which would give those
+    // pages the rest of the disk through `file:` too.
+    webkit_security_manager_register_uri_scheme_as_display_isolated(webkit_web_context_get_security_manager(m_context),
+                                                                    scheme.c_str());
     g_signal_connect(m_context, "download-started", G_CALLBACK(onDownload), this);
 
     static const wpe_view_backend_exportable_fdo_client client{nullptr, nullptr, exportShm, nullptr, nullptr};

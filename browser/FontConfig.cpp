@@ -12,8 +12,45 @@ using namespace engine::web;
 namespace {
 
 constexpr std::array ProportionalFamilies = {"sans-serif", "serif", "sans", "cursive", "fantasy", "system-ui"};
+/// The generic name and families of fixed width that pages name, none of which the tree has: all take the monospace
+/// faces.
+constexpr std::array MonospaceFamilies = {"monospace",
+                                          "Courier",
+                                          "Courier New",
+                                          "Courier 10 Pitch",
+                                          "Nimbus Mono L",
+                                          "Nimbus Mono PS",
+                                          "FreeMono",
+                                          "Liberation Mono",
+                                          "Cousine",
+                                          "Lucida Console",
+                                          "Lucida Sans Typewriter",
+                                          "Andale Mono",
+                                          "Monaco",
+                                          "Menlo",
+                                          "SF Mono",
+                                          "ui-monospace",
+                                          "Consolas",
+                                          "Inconsolata",
+                                          "Source Code Pro",
+                                          "Fira Mono",
+                                          "Fira Code",
+                                          "Ubuntu Mono",
+                                          "Roboto Mono",
+                                          "Noto Mono",
+                                          "Noto Sans Mono",
+                                          "Droid Sans Mono",
+                                          "Bitstream Vera Sans Mono",
+                                          "JetBrains Mono",
+                                          "Cascadia Code",
+                                          "Cascadia Mono",
+                                          "IBM Plex Mono",
+                                          "PT Mono"};
 constexpr const char* TextFamily = "velmora text";
 constexpr const char* MonoFamily = "velmora mono";
+/// The family that a face found for upright text of a family that the tree has only slanted is renamed to, so that
+/// WebKit takes it for no match and goes on to the page's next family.
+constexpr const char* NoUprightFace = "velmora no upright face";
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -79,7 +116,8 @@ std::string fontConfig(const std::string& fontsFolder, const std::string& cacheF
 
     for (const char* generic : ProportionalFamilies)
         config += prepend(generic, {TextFamily});
-    config += prepend("monospace", {MonoFamily});
+    for (const char* named : MonospaceFamilies)
+        config += prepend(named, {MonoFamily});
 
     // For each style: the faces of that style first, then those that differ only in weight, then in slant, then
     // proportional for monospace; the game's order within each.
@@ -119,6 +157,17 @@ std::string fontConfig(const std::string& fontsFolder, const std::string& cacheF
             }
         }
     }
+    // WebKit keeps a face for a family that is not generic only if the face's first family is the one it asked for
+    // after the rules above: the private one of the face that the game's order picked.
+    config += fmt::format("<match target=\"font\"><test target=\"pattern\" name=\"family\"><string>{}</string></test>"
+                          "<edit name=\"family\" mode=\"prepend_first\" binding=\"strong\">"
+                          "<name target=\"pattern\">family</name></edit></match>\n",
+                          MonoFamily);
+    // Upright text is never drawn slanted: a family whose only faces here are oblique is no match for it.
+    config += fmt::format("<match target=\"font\"><test target=\"pattern\" name=\"slant\"><const>roman</const></test>"
+                          "<test name=\"slant\" compare=\"not_eq\"><const>roman</const></test>"
+                          "<edit name=\"family\" mode=\"assign_replace\"><string>{}</string></edit></match>\n",
+                          NoUprightFace);
     config += "</fontconfig>\n";
     return config;
 }

@@ -165,24 +165,33 @@ TEST(Browser, RefusesWhatIsNotAPageOfTheWebOrOfTheGame) {
 TEST(Browser, KeepsWebPagesFromTheGamesFiles) {
     const AssetTree tree;
     WebServer server;
-    // The same page from the game and from the web: only the game's own shows the game's picture, or a file.
-    const std::string page = R"(<body style="margin:0; background:#fff">
+    // The same page from the game and from the web: only the game's own shows the game's picture and page, and neither
+    // shows a file of the disk, whether a picture, a style sheet's picture or a style sheet.
+    const std::string page = fmt::format(R"page(<head><link rel="stylesheet" href="file://{0}/pages/blue.css"></head>
+        <body style="margin:0; background:#fff">
         <img src="asset://game/pages/red.png" style="display:block; width:200px; height:100px">
-        <img src="file://)" + tree.root() +
-                             R"(/pages/red.png" style="display:block; width:200px; height:100px">)";
+        <iframe src="asset://game/pages/red.html" style="display:block; border:0; width:200px; height:100px"></iframe>
+        <img src="file://{0}/pages/red.png" style="display:block; width:200px; height:100px">
+        <div style="height:100px; background:url(file://{0}/pages/red.png)"></div>
+        <div class="blue" style="height:100px"></div>)page",
+                                         tree.root());
     ASSERT_TRUE(engine::Bitmap(4, 4, 0xFFFF0000).savePng(tree.root() + "/pages/red.png"));
+    tree.write("pages/red.html", R"(<body style="margin:0; background:#f00">)");
+    tree.write("pages/blue.css", ".blue { background: #00f }");
     tree.write("pages/page.html", page);
     server.serve("/page", page);
 
     BrowserProgram browser({.assets = tree.root()});
-    ASSERT_TRUE(browser.show("asset://game/pages/page.html"));
-    settle(browser);
-    EXPECT_EQ(colour(browser.frame(), 100, 50), RED);
-
-    ASSERT_TRUE(browser.show(server.url("/page")));
-    settle(browser);
-    EXPECT_EQ(colour(browser.frame(), 100, 50), WHITE);
-    EXPECT_EQ(colour(browser.frame(), 100, 150), WHITE);
+    const std::pair<std::string, std::uint32_t> pages[] = {{"asset://game/pages/page.html", RED},
+                                                           {server.url("/page"), WHITE}};
+    for (const auto& [address, game] : pages) {
+        ASSERT_TRUE(browser.show(address));
+        settle(browser);
+        for (const int y : {50, 150})
+            EXPECT_EQ(colour(browser.frame(), 100, y), game) << address << " at " << y;
+        for (const int y : {250, 350, 450})
+            EXPECT_EQ(colour(browser.frame(), 100, y), WHITE) << address << " at " << y;
+    }
 }
 
 TEST(Browser, FollowsLinksOfTheWebAlone) {
@@ -190,30 +199,35 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     server.serve("/page", R"(<body style="margin:0">
         <a href="file:///etc/hostname" style="display:block; height:100px">file</a>
         <a href="data:text/html,hello" style="display:block; height:100px">data</a>
+        <a href="asset://game/popup/andwhatsnew.html" style="display:block; height:100px">game</a>
         <a href="/other" target="_blank" style="display:block; height:100px">other</a>)");
     server.serve("/other", "<p>other");
     server.redirect("/to-file", "file:///etc/hostname");
+    server.redirect("/to-game", NEWS);
     server.serveRaw("/silent", "");
 
-    BrowserProgram browser({.timeLimitMs = 2000});
+    BrowserProgram browser({.timeLimitMs = 5000});
     ASSERT_TRUE(browser.show(server.url("/page")));
     // Refused links leave the page as it is; a new window's opens in place.
-    browser.send("tap", "20 50");
-    browser.send("tap", "20 150");
-    browser.send("tap", "20 250");
+    for (const char* place : {"20 50", "20 150", "20 250"})
+        browser.send("tap", place);
+    browser.readFor(1);
+    browser.send("tap", "20 350");
     ASSERT_TRUE(browser.await("address", 30));
     EXPECT_EQ(browser.heard().back(), "address " + server.url("/other"));
+    EXPECT_EQ(
+        std::ranges::count_if(browser.heard(), [](const std::string& said) { return said.starts_with("address"); }), 2);
     EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("failed"))));
 
     // Said at once, not when the time limit runs out.
-    for (const std::string path : {"/to-file", "/missing"}) {
+    for (const std::string path : {"/to-file", "/to-game", "/missing"}) {
         browser.send("load", server.url(path));
         EXPECT_TRUE(browser.await("failed", 1.5)) << path;
     }
     browser.send("load", server.url("/silent"));
     EXPECT_TRUE(browser.await("failed", 30));
     EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
-    EXPECT_EQ(browser.heard().back(), "failed no answer within 2000 ms");
+    EXPECT_EQ(browser.heard().back(), "failed no answer within 5000 ms");
 }
 
 TEST(Browser, RunsNoScript) {
@@ -444,6 +458,37 @@ TEST(Browser, DrawsWithTheGamesFacesForItsLanguage) {
     }
 }
 
+/// How far right the ink of a line's upper half lies of that of its lower half: a slant leans it over.
+double lean(const engine::Bitmap& frame, int top, int height = 100) {
+    std::array<double, 2> sum{};
+    std::array<int, 2> count{};
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (colour(frame, x, y) != WHITE) {
+                const std::size_t half = y < top + height / 2 ? 0 : 1;
+                sum[half] += x;
+                ++count[half];
+            }
+        }
+    }
+    return sum[0] / std::max(count[0], 1) - sum[1] / std::max(count[1], 1);
+}
+
+/// From the first column of a line's ink to its last.
+int inkWidth(const engine::Bitmap& frame, int top, int height = 100) {
+    int first = frame.width;
+    int last = -1;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (colour(frame, x, y) != WHITE) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last - first + 1;
+}
+
 TEST(Browser, SlantsTheKoreanFaceForItalics) {
     WebServer server;
     server.serve("/",
@@ -452,23 +497,45 @@ TEST(Browser, SlantsTheKoreanFaceForItalics) {
     BrowserProgram browser({.language = "ko"});
     ASSERT_TRUE(browser.show(server.url("/")));
     settle(browser);
-    // How far right the ink of a line's upper half lies of that of its lower half: a slant leans it over.
-    const auto lean = [&](int top) {
-        std::array<double, 2> sum{};
-        std::array<int, 2> count{};
-        for (int y = top; y < top + 100; ++y) {
-            for (int x = 0; x < 960; ++x) {
-                if (colour(browser.frame(), x, y) != WHITE) {
-                    const std::size_t half = y < top + 50 ? 0 : 1;
-                    sum[half] += x;
-                    ++count[half];
-                }
-            }
-        }
-        return sum[0] / std::max(count[0], 1) - sum[1] / std::max(count[1], 1);
-    };
-    EXPECT_GT(lean(100), lean(0) + 6);
+    EXPECT_GT(lean(browser.frame(), 100), lean(browser.frame(), 0) + 6);
     EXPECT_THAT(fontsInUse(webProcess(browser)), testing::Contains(testing::EndsWith("NanumBarunGothic.ttf")));
+}
+
+TEST(Browser, DrawsAFamilyUprightUnlessItalicAndMonospaceWhereItsNameSaysSo) {
+    struct Row {
+        const char* style;
+        bool slanted;
+        bool monospace;
+    };
+    // The tree has DejaVu Sans only in oblique files, and no Courier at all.
+    const Row rows[] = {
+        {"font-family: sans-serif", false, false},
+        {"font-family: 'DejaVu Sans'", false, false},
+        {"font-family: 'DejaVu Sans'; font-style: italic", true, false},
+        {"font-family: 'DejaVu Sans', monospace", false, true},
+        {"font-family: monospace", false, true},
+        {"font-family: Courier", false, true},
+        {"font-family: 'Courier New'; font-weight: bold", false, true},
+        {"font-family: Courier; font-style: italic", true, true},
+        {"font-family: 'DejaVu Sans Mono'", false, true},
+    };
+    std::string page = R"(<body style="margin:0; background:#fff; font-size:60px; line-height:100px">)";
+    for (const Row& row : rows)
+        page += fmt::format("<div style=\"{}\">IIIIIIIIII<br>MMMMMMMMMM</div>", row.style);
+    WebServer server;
+    server.serve("/", page);
+    const int height = static_cast<int>(std::size(rows)) * 200;
+    BrowserProgram browser({.height = height});
+    ASSERT_TRUE(browser.show(server.url("/")));
+    settle(browser);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int top = static_cast<int>(i) * 200;
+        const double leans = lean(browser.frame(), top);
+        const double narrow =
+            static_cast<double>(inkWidth(browser.frame(), top)) / inkWidth(browser.frame(), top + 100);
+        EXPECT_EQ(leans > 2, rows[i].slanted) << rows[i].style << ": leans by " << leans;
+        EXPECT_EQ(narrow > 0.8, rows[i].monospace) << rows[i].style << ": a row of I is " << narrow << " of one of M";
+    }
 }
 
 } // namespace
