@@ -49,6 +49,11 @@ float deviceScale(const ViewSize& size) {
     return static_cast<float>(std::max(width, height) * (1 + 1e-6));
 }
 
+/// Places and distances in CSS pixels that stay whole device pixels when scaled, however far off the view.
+bool onScreen(std::optional<double> value) {
+    return value && std::abs(*value) <= 1e6;
+}
+
 std::uint32_t milliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -228,7 +233,7 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
                      this);
 }
 
-void Browser::run() {
+bool Browser::run() {
     g_unix_fd_add(
         m_link.descriptor(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
         [](int, GIOCondition, gpointer data) -> gboolean {
@@ -238,6 +243,7 @@ void Browser::run() {
         this);
     while (!m_closed)
         g_main_context_iteration(nullptr, TRUE);
+    return !m_gaveUp;
 }
 
 void Browser::receive() {
@@ -250,16 +256,26 @@ void Browser::receive() {
         }
         if (!message)
             return;
-        if (message->descriptor >= 0)
-            close(message->descriptor);
         handle(*message);
     }
 }
 
 void Browser::send(std::string_view word, const std::string& arguments, int descriptor) {
-    if (!m_link.send(word, arguments, descriptor)) {
+    if (m_closed)
+        return;
+    bool full = false;
+    while (!m_link.send(word, arguments, descriptor, &full)) {
+        // A full link is a game that has not read for a while. It reads each step, so it is waited for, as long as a
+        // page may take to answer; only then is it given up, and said so.
+        if (full && m_link.waitForRoom(std::chrono::milliseconds(m_options.timeLimitMs)))
+            continue;
+        if (full) {
+            log::warning("velmora-web: the game has read nothing for {} ms", m_options.timeLimitMs);
+            m_gaveUp = true;
+        }
         m_closed = true;
         g_main_context_wakeup(nullptr);
+        return;
     }
 }
 
@@ -268,18 +284,20 @@ void Browser::handle(const Message& message) {
     if (word == "load") {
         load(message.rest(0));
     } else if (word == "size") {
-        const ViewSize size{static_cast<int>(message.number(0).value_or(0)),
-                            static_cast<int>(message.number(1).value_or(0)), message.number(2).value_or(0)};
-        if (sensibleSize(size))
-            resize(size);
-    } else if (word == "tap" && message.number(1)) {
-        tap(*message.number(0), *message.number(1));
-    } else if (word == "scroll" && message.number(1)) {
-        scroll(*message.number(0), *message.number(1));
-    } else if (word == "done" && message.number(0)) {
-        const double slot = *message.number(0);
+        const auto width = message.integer(0);
+        const auto height = message.integer(1);
+        const auto scale = message.number(2);
+        if (width && height && scale && sensibleSize({*width, *height, *scale}))
+            resize({*width, *height, *scale});
+    } else if (word == "tap" || word == "scroll") {
+        const auto x = message.number(0);
+        const auto y = message.number(1);
+        if (onScreen(x) && onScreen(y))
+            word == "tap" ? tap(*x, *y) : scroll(*x, *y);
+    } else if (word == "done") {
+        const auto slot = message.integer(0);
         if (slot == 0 || slot == 1) {
-            m_busy[static_cast<std::size_t>(slot)] = false;
+            m_busy[static_cast<std::size_t>(*slot)] = false;
             deliver();
         }
     } else if (word == "find") {
@@ -430,7 +448,7 @@ void Browser::deliver() {
         return;
     }
     if (!m_surface.valid() || m_surface.width() != width || m_surface.height() != height) {
-        Surface surface(width, height);
+        SentSurface surface(width, height);
         if (!surface.valid()) {
             log::warning("velmora-web: no memory for frames of {}x{}", width, height);
             releaseHeldBuffer();
@@ -443,8 +461,8 @@ void Browser::deliver() {
         send("surface", fmt::format("{} {} {}", width, height, m_surface.stride()), m_surface.descriptor());
     }
     int slot = -1;
-    for (int i = 1; i <= Surface::Slots && slot < 0; ++i) {
-        const int candidate = (m_lastSlot + i) % Surface::Slots;
+    for (int i = 1; i <= SentSurface::Slots && slot < 0; ++i) {
+        const int candidate = (m_lastSlot + i) % SentSurface::Slots;
         if (!m_busy[static_cast<std::size_t>(candidate)])
             slot = candidate;
     }

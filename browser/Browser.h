@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/Options.h"
-#include "browser/Surface.h"
+#include "browser/SentSurface.h"
 #include "engine/web/BrowserLink.h"
 
 #include <wayland-server.h>
@@ -24,12 +24,12 @@ public:
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
 
-    /// Runs until the game closes the link, or takes no more messages.
-    void run();
+    /// Runs until the game closes the link, or takes no more messages; false in the second case.
+    bool run();
 
 private:
     void receive();
-    /// A message that does not go marks the link closed.
+    /// Waits while the link is full. A message that does not go marks the link closed.
     void send(std::string_view word, const std::string& arguments, int descriptor = -1);
     void handle(const engine::web::Message& message);
     void load(const std::string& address);
@@ -71,6 +71,8 @@ private:
     WebKitWebView* m_view = nullptr;
 
     bool m_closed = false;
+    /// The game stopped reading.
+    bool m_gaveUp = false;
 
     /// A page of the main frame is on its way: asked for by the game, or followed from a link.
     bool m_awaiting = false;
@@ -84,10 +86,10 @@ private:
     bool m_reported = false;
     guint m_timeLimit = 0;
 
-    Surface m_surface;
+    SentSurface m_surface;
     /// A slot of the surface is busy from `frame` until the game's `done`.
-    std::array<bool, Surface::Slots> m_busy{};
-    int m_lastSlot = Surface::Slots - 1;
+    std::array<bool, SentSurface::Slots> m_busy{};
+    int m_lastSlot = SentSurface::Slots - 1;
     /// The newest frame, waiting for a slot. WebKit draws no more until it is released.
     wpe_fdo_shm_exported_buffer* m_held = nullptr;
     struct HeldListener {

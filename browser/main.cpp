@@ -132,12 +132,13 @@ int main(int argc, char** argv) {
     }
 
     browser::Browser browser(*options, root.get(), BrowserLink(BrowserDescriptor));
-    browser.run();
-    // The game has closed the link. WebKit's own processes end with their link to this one; nothing is torn down.
+    const bool heard = browser.run();
+    // The game has closed the link, or stopped reading it. WebKit's own processes end with their link to this one;
+    // nothing is torn down.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 #ifdef __SANITIZE_ADDRESS__
     __lsan_do_leak_check();
 #endif
-    _exit(0);
+    _exit(heard ? 0 : 1);
 }

@@ -10,7 +10,7 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
 declare -A sources=(
-    [LinkMessageFuzz]="engine/web/BrowserLink.cpp"
+    [LinkMessageFuzz]="engine/web/BrowserLink.cpp engine/web/ReceivedSurface.cpp"
     [AssetPathFuzz]="browser/AssetScheme.cpp engine/gfx/PngFile.cpp engine/gfx/TexturePixels.cpp
                      $(pkg-config --cflags --libs libpng)"
 )

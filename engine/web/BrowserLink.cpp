@@ -1,11 +1,13 @@
 #include "engine/web/BrowserLink.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -15,17 +17,50 @@ namespace {
 /// Longer than any address that a page could give and still be followed.
 constexpr std::size_t MaxMessage = 64 * 1024;
 
-} // namespace
-
-std::optional<double> Message::number(std::size_t index) const {
+template <class Number>
+std::optional<Number> parse(const std::vector<std::string>& arguments, std::size_t index) {
     if (index >= arguments.size())
         return std::nullopt;
     const std::string& text = arguments[index];
-    double value = 0;
+    Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+/// Whether the other end has gone, as the socket tells it.
+bool hungUp(int descriptor) {
+    pollfd state{descriptor, 0, 0};
+    return poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+} // namespace
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other)
+        reset(other.release());
+    return *this;
+}
+
+int Descriptor::release() {
+    return std::exchange(m_descriptor, -1);
+}
+
+void Descriptor::reset(int descriptor) {
+    if (m_descriptor >= 0)
+        close(m_descriptor);
+    m_descriptor = descriptor;
+}
+
+std::optional<double> Message::number(std::size_t index) const {
+    // "nan" and "inf" read as numbers too, and no range check holds them.
+    const std::optional<double> value = parse<double>(arguments, index);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+std::optional<int> Message::integer(std::size_t index) const {
+    return parse<int>(arguments, index);
 }
 
 std::string Message::rest(std::size_t index) const {
@@ -66,7 +101,9 @@ int BrowserLink::release() {
     return std::exchange(m_descriptor, -1);
 }
 
-bool BrowserLink::send(std::string_view word, std::string_view arguments, int descriptor) const {
+bool BrowserLink::send(std::string_view word, std::string_view arguments, int descriptor, bool* full) const {
+    if (full)
+        *full = false;
     if (m_descriptor < 0)
         return false;
     std::string text(word);
@@ -93,7 +130,21 @@ bool BrowserLink::send(std::string_view word, std::string_view arguments, int de
     do
         sent = sendmsg(m_descriptor, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
+    if (full)
+        *full = sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     return sent == static_cast<ssize_t>(text.size());
+}
+
+bool BrowserLink::waitForRoom(std::chrono::milliseconds limit) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd room{m_descriptor, POLLOUT, 0};
+        const int ready = poll(&room, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready == 1 && (room.revents & POLLOUT) != 0 && (room.revents & (POLLHUP | POLLERR)) == 0;
+    }
 }
 
 std::optional<Message> BrowserLink::receive(bool& closed) const {
@@ -118,11 +169,9 @@ std::optional<Message> BrowserLink::receive(bool& closed) const {
         closed = errno != EAGAIN && errno != EWOULDBLOCK;
         return std::nullopt;
     }
-    if (length == 0) {
-        closed = true;
-        return std::nullopt;
-    }
 
+    // Whatever came with it is ours now, and closes with the message, on every way out of here. The kernel closes
+    // those that did not fit.
     Message message;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
         if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
@@ -131,18 +180,24 @@ std::optional<Message> BrowserLink::receive(bool& closed) const {
         for (std::size_t i = 0; i < count; ++i) {
             int received = -1;
             std::memcpy(&received, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-            if (message.descriptor < 0)
-                message.descriptor = received;
+            if (message.descriptor.get() < 0)
+                message.descriptor.reset(received);
             else
                 close(received);
         }
     }
-    // A message cut short has lost its end, and an address cut short leads elsewhere.
-    if ((header.msg_flags & MSG_TRUNC) != 0) {
-        if (message.descriptor >= 0)
-            close(message.descriptor);
-        return Message{};
+    // An empty message reads as 0 bytes, and so does the end of the link: only the socket tells them apart. After the
+    // other end has gone, a last empty message followed by nothing is taken for the end.
+    if (length == 0 && header.msg_controllen == 0 && hungUp(m_descriptor)) {
+        char next = 0;
+        if (recv(m_descriptor, &next, 1, MSG_DONTWAIT | MSG_PEEK) <= 0) {
+            closed = true;
+            return std::nullopt;
+        }
     }
+    // A message cut short has lost its end, and an address cut short leads elsewhere.
+    if (length == 0 || (header.msg_flags & MSG_TRUNC) != 0)
+        return Message{};
 
     text.resize(static_cast<std::size_t>(length));
     const std::size_t space = text.find(' ');

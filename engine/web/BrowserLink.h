@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ namespace engine::web {
 ///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
 ///   crashed WHY         the web process has ended; nothing more will be shown until the next load
 ///   found N             the answer to find
+///
+/// Either side takes what the other sends as it would a stranger's: whole numbers are only digits, and a message that
+/// breaks these rules can end the link.
 inline constexpr int BrowserDescriptor = 3;
 
 /// The origin of the pages in the asset tree: "asset://game/a/b.html" is the asset "a/b.html".
@@ -45,16 +49,38 @@ inline constexpr const char* AssetOrigin = "asset://game";
 /// The program beside the game's library that runs the browser engine.
 inline constexpr const char* BrowserProgram = "velmora-web";
 
+/// A descriptor that is closed with the object that holds it.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    /// -1 for none.
+    int get() const { return m_descriptor; }
+    int release();
+    void reset(int descriptor = -1);
+
+private:
+    int m_descriptor = -1;
+};
+
 struct Message {
     std::string word;
     std::vector<std::string> arguments;
-    /// The descriptor that came with it, now the receiver's to close; -1 for none.
-    int descriptor = -1;
+    /// The descriptor that came with it, if any.
+    Descriptor descriptor;
     /// All after the word, as sent.
     std::string text;
 
-    /// The argument at `index` as a number, or nothing when it is missing or not one.
+    /// The argument at `index` as a finite number, or nothing when it is missing or not one.
     std::optional<double> number(std::size_t index) const;
+    /// The argument at `index` as a whole number in an int's range: digits, with a '-' before them or none.
+    std::optional<int> integer(std::size_t index) const;
     /// The arguments from `index` on, joined again: an address or a text.
     std::string rest(std::size_t index) const;
 };
@@ -76,10 +102,13 @@ public:
     /// Gives up the descriptor without closing it.
     int release();
 
-    /// Never blocks. False when the message did not go: the other end is gone, or has let thousands of messages
-    /// pile up unread, and either way the link is no use any more.
-    bool send(std::string_view word, std::string_view arguments = {}, int descriptor = -1) const;
+    /// Never blocks. False when the message did not go: the other end is gone, or has left hundreds of messages
+    /// unread and the link is full, which `full` tells apart.
+    bool send(std::string_view word, std::string_view arguments = {}, int descriptor = -1, bool* full = nullptr) const;
+    /// Until the link has room for a message again; false when the time runs out or the other end has gone.
+    bool waitForRoom(std::chrono::milliseconds limit) const;
     /// The next message, without waiting; nothing when none has come. `closed` is set once the other end is gone.
+    /// A message that is empty, or cut short, has an empty word.
     std::optional<Message> receive(bool& closed) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/web/BrowserProcess.h"
 
+#include "engine/platform/Log.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -40,9 +42,11 @@ std::vector<std::string> arguments(const std::string& program, const BrowserOpti
                                  fmt::format("{}", options.size.height),
                                  fmt::format("{}", options.scale),
                                  "--time-limit",
-                                 fmt::format("{}", options.timeLimit.count()),
-                                 "--memory-limit",
-                                 fmt::format("{}", options.memoryLimitMegabytes)};
+                                 fmt::format("{}", options.timeLimit.count())};
+    if (options.memoryLimitMegabytes > 0) {
+        all.emplace_back("--memory-limit");
+        all.push_back(fmt::format("{}", options.memoryLimitMegabytes));
+    }
     for (const Face& face : options.fonts) {
         all.emplace_back("--font");
         all.push_back(faceOption(face));
@@ -57,9 +61,37 @@ struct SpawnPart {
     ~SpawnPart() { Destroy(&value); }
 };
 
+/// The group is killed by the program's id. With SIGCHLD ignored the kernel reaps the program the moment it ends, and
+/// the id may go to another process, even head another group, before the kill comes. Left to its default, an ended
+/// program stays a zombie that holds its id until it is reaped here, after the kill.
+void keepEndedChildren() {
+    struct sigaction current {};
+    if (sigaction(SIGCHLD, nullptr, &current) != 0)
+        return;
+    const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+    if (!ignored && (current.sa_flags & SA_NOCLDWAIT) == 0)
+        return;
+    if (ignored)
+        current.sa_handler = SIG_DFL;
+    current.sa_flags &= ~SA_NOCLDWAIT;
+    sigaction(SIGCHLD, &current, nullptr);
+    log::debug("SIGCHLD is no longer ignored, so that the browser's id stays its own until it is reaped");
+}
+
+std::string& replacementProgram() {
+    static std::string file;
+    return file;
+}
+
 } // namespace
 
+void BrowserProcess::replaceProgram(std::string file) {
+    replacementProgram() = std::move(file);
+}
+
 std::string BrowserProcess::programFile() {
+    if (!replacementProgram().empty())
+        return replacementProgram();
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&BrowserProcess::programFile), &info) == 0 || !info.dli_fname)
         return BrowserProgram;
@@ -92,6 +124,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(const BrowserOptions& opti
         sigaddset(&signals, signal);
     posix_spawnattr_setsigdefault(&attributes.value, &signals);
 
+    keepEndedChildren();
     const std::string program = programFile();
     std::vector<std::string> words = arguments(program, options);
     std::vector<char*> argv;
@@ -107,7 +140,37 @@ std::unique_ptr<BrowserProcess> BrowserProcess::start(const BrowserOptions& opti
     return std::unique_ptr<BrowserProcess>(new BrowserProcess(id, std::move(ours)));
 }
 
+int BrowserProcess::finish(std::chrono::milliseconds limit) {
+    m_link = BrowserLink();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool ended = false;
+    // Not reaped yet, so that the id stays the group's for the kill that ends whatever the program leaves behind.
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(m_id), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+            break;
+        if (info.si_pid == m_id) {
+            ended = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-m_id, SIGKILL);
+    int status = 0;
+    pid_t reaped = -1;
+    while ((reaped = waitpid(m_id, &status, 0)) < 0 && errno == EINTR) {
+    }
+    m_id = -1;
+    if (!ended || reaped < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 BrowserProcess::~BrowserProcess() {
+    if (m_id <= 0)
+        return;
     kill(-m_id, SIGKILL);
     // Once the signal is in, this takes no time; but the main loop does not wait even that.
     if (waitpid(m_id, nullptr, WNOHANG) == 0)

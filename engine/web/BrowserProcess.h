@@ -19,6 +19,7 @@ struct BrowserOptions {
     Size size;
     float scale = 1;
     std::chrono::milliseconds timeLimit{};
+    /// 0 for none.
     int memoryLimitMegabytes = 0;
     /// The first is the page's default face.
     std::vector<Face> fonts;
@@ -39,8 +40,14 @@ public:
     /// Also the process group's.
     pid_t id() const { return m_id; }
 
+    /// For a caller that may wait: closes the link, gives the program this long to end by itself, and then ends the
+    /// group. The exit status as a shell gives it, or -1 when the program had to be killed.
+    int finish(std::chrono::milliseconds limit);
+
     /// The program beside the library that holds the engine.
     static std::string programFile();
+    /// Tests put a program of their own in its place; empty puts the real one back.
+    static void replaceProgram(std::string file);
 
 private:
     BrowserProcess(pid_t id, BrowserLink link) : m_id(id), m_link(std::move(link)) {}

@@ -6,83 +6,13 @@
 #include "engine/scene/Runner.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/web/BrowserProcess.h"
-
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/web/ReceivedSurface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace engine {
-
-namespace web {
-
-/// The program's two frame slots, mapped for reading.
-class Surface {
-public:
-    /// Null when the numbers do not fit the memory.
-    static std::unique_ptr<Surface> map(const Message& message) {
-        const auto width = message.number(0);
-        const auto height = message.number(1);
-        const auto stride = message.number(2);
-        struct stat file {};
-        if (!width || !height || !stride || *width < 1 || *height < 1 || *width > 16384 || *height > 16384 ||
-            *stride < *width * 4 || *stride > 65536 || fstat(message.descriptor, &file) != 0)
-            return nullptr;
-        const auto length = static_cast<std::size_t>(*height * *stride * 2);
-        if (static_cast<std::size_t>(file.st_size) < length)
-            return nullptr;
-        void* data = mmap(nullptr, length, PROT_READ, MAP_SHARED, message.descriptor, 0);
-        if (data == MAP_FAILED)
-            return nullptr;
-        return std::unique_ptr<Surface>(new Surface(static_cast<const std::byte*>(data), length,
-                                                    static_cast<int>(*width), static_cast<int>(*height),
-                                                    static_cast<std::size_t>(*stride)));
-    }
-
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface() { munmap(const_cast<std::byte*>(m_data), m_length); }
-
-    /// The slot's premultiplied pixels as straight ones.
-    Bitmap copy(int slot) const {
-        Bitmap bitmap(m_width, m_height);
-        const std::byte* start = m_data + static_cast<std::size_t>(slot) * m_height * m_stride;
-        for (int y = 0; y < m_height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(start + y * m_stride);
-            std::uint32_t* out = &bitmap.at(0, y);
-            for (int x = 0; x < m_width; ++x)
-                out[x] = straight(row[x]);
-        }
-        return bitmap;
-    }
-
-private:
-    Surface(const std::byte* data, std::size_t length, int width, int height, std::size_t stride)
-        : m_data(data), m_length(length), m_width(width), m_height(height), m_stride(stride) {}
-
-    static std::uint32_t straight(std::uint32_t pixel) {
-        const std::uint32_t alpha = pixel >> 24U;
-        if (alpha == 0xFFU || alpha == 0)
-            return alpha == 0 ? 0 : pixel;
-        std::uint32_t result = alpha << 24U;
-        for (const unsigned shift : {0U, 8U, 16U}) {
-            const std::uint32_t channel = (pixel >> shift) & 0xFFU;
-            result |= std::min(0xFFU, (channel * 0xFFU + alpha / 2) / alpha) << shift;
-        }
-        return result;
-    }
-
-    const std::byte* m_data;
-    std::size_t m_length;
-    int m_width;
-    int m_height;
-    std::size_t m_stride;
-};
-
-} // namespace web
 
 namespace {
 
@@ -92,6 +22,9 @@ constexpr float ViewportWidth = 960;
 constexpr int WebMemoryLimitMegabytes = 768;
 /// Past the page's own time limit, for a program that has stopped talking.
 constexpr std::chrono::seconds SilenceAllowance{10};
+/// WebKit rounds the scale so that one side of a frame is whole pixels, which can add a pixel or two to the other.
+constexpr float FrameSlack = 1.02F;
+constexpr int FrameSlackPixels = 2;
 /// In screen units.
 constexpr float TapTolerance = 16;
 constexpr float WheelNotch = 96;
@@ -134,7 +67,7 @@ void WebView::reload() {
 }
 
 void WebView::find(const std::string& text, std::function<void(int)> answer) {
-    if (!m_frame || !m_browser->link().send("find", text)) {
+    if (!m_frame || !tell("find", text)) {
         answer(0);
         return;
     }
@@ -162,7 +95,10 @@ void WebView::update() {
         return;
     if (const Viewport now = viewport(); now != m_viewport) {
         m_viewport = now;
-        m_browser->link().send("size", fmt::format("{} {} {}", now.width, now.height, now.scale));
+        m_largest = {std::max(m_largest.width, now.width * now.scale),
+                     std::max(m_largest.height, now.height * now.scale)};
+        if (!tell("size", fmt::format("{} {} {}", now.width, now.height, now.scale)))
+            return;
     }
     receive();
     if (m_awaitingFrame && std::chrono::steady_clock::now() - m_loadStarted > m_setup.timeLimit + SilenceAllowance)
@@ -175,6 +111,7 @@ void WebView::startLoad() {
         return fail("not an http, https or asset address");
     showNotice(m_setup.loadingNotice);
     m_viewport = viewport();
+    m_largest = {m_viewport.width * m_viewport.scale, m_viewport.height * m_viewport.scale};
     const web::BrowserOptions options{assetFile(""),    deviceLanguage(),  {m_viewport.width, m_viewport.height},
                                       m_viewport.scale, m_setup.timeLimit, WebMemoryLimitMegabytes,
                                       m_setup.fonts};
@@ -191,19 +128,29 @@ void WebView::receive() {
     int newest = -1;
     bool closed = false;
     while (m_browser) {
+        // The program holds pages from anywhere: what breaks the link's rules ends it, and its descriptor goes with
+        // the message.
         std::optional<web::Message> message = m_browser->link().receive(closed);
         if (!message)
             break;
         const std::string& word = message->word;
         if (word == "surface") {
-            m_surface = web::Surface::map(*message);
+            // Frames of any size that the view has asked for since the program started may still be on their way.
+            std::string why;
+            m_surface = web::ReceivedSurface::map(
+                *message, static_cast<int>(std::ceil(m_largest.width * FrameSlack)) + FrameSlackPixels,
+                static_cast<int>(std::ceil(m_largest.height * FrameSlack)) + FrameSlackPixels, why);
             newest = -1;
-        } else if (word == "frame" && m_surface) {
-            const auto slot = message->number(0);
-            if (slot == 0 || slot == 1) {
-                if (newest >= 0)
-                    m_browser->link().send("done", fmt::format("{}", newest));
-                newest = static_cast<int>(*slot);
+            if (!m_surface)
+                fail(why);
+        } else if (word == "frame") {
+            const std::optional<int> slot = message->integer(0);
+            if (!m_surface || (slot != 0 && slot != 1)) {
+                fail("a frame that is not in the surface: " + message->text);
+            } else {
+                if (newest >= 0 && !tell("done", fmt::format("{}", newest)))
+                    break;
+                newest = *slot;
             }
         } else if (word == "address") {
             // A reload loads the page that shows, wherever links have led.
@@ -217,14 +164,15 @@ void WebView::receive() {
             log::warning("The web process of {} ended: {}", m_url, message->text);
             showNotice(m_setup.failureNotice);
         } else if (word == "found") {
-            if (!m_finds.empty()) {
+            const std::optional<int> count = message->integer(0);
+            if (!count || *count < 0) {
+                fail("a count that is not one: " + message->text);
+            } else if (!m_finds.empty()) {
                 const auto answer = std::move(m_finds.front());
                 m_finds.pop_front();
-                answer(static_cast<int>(message->number(0).value_or(0)));
+                answer(*count);
             }
         }
-        if (message->descriptor >= 0)
-            close(message->descriptor);
     }
     if (newest >= 0 && m_browser)
         takeFrame(newest);
@@ -235,15 +183,24 @@ void WebView::receive() {
 void WebView::takeFrame(int slot) {
     // Before the page's address comes, the program shows the blank page that it starts with.
     if (!m_committed) {
-        m_browser->link().send("done", fmt::format("{}", slot));
+        tell("done", fmt::format("{}", slot));
         return;
     }
     Bitmap pixels = m_surface->copy(slot);
-    m_browser->link().send("done", fmt::format("{}", slot));
+    // The program draws nothing more into that slot until it hears.
+    if (!tell("done", fmt::format("{}", slot)))
+        return;
     const float perUnit = static_cast<float>(pixels.width) / std::max(1.0F, size().width);
     m_frame = makeTexture(std::move(pixels), perUnit);
     if (std::exchange(m_awaitingFrame, false))
         removeChildren();
+}
+
+bool WebView::tell(std::string_view word, const std::string& arguments) {
+    if (m_browser && m_browser->link().send(word, arguments))
+        return true;
+    fail("the browser takes no more messages");
+    return false;
 }
 
 void WebView::fail(const std::string& why) {
@@ -294,10 +251,10 @@ Vec2 WebView::onPage(Vec2 point) const {
     return {(point.x - view.origin.x) / zoom(), (view.top() - point.y) / zoom()};
 }
 
-void WebView::scroll(Vec2 cssPixels) const {
+void WebView::scroll(Vec2 cssPixels) {
     // A scroll of nothing would end the gesture, and WebKit would fling the page on.
     if (m_frame && (cssPixels.x != 0 || cssPixels.y != 0))
-        m_browser->link().send("scroll", fmt::format("{} {}", cssPixels.x, cssPixels.y));
+        tell("scroll", fmt::format("{} {}", cssPixels.x, cssPixels.y));
 }
 
 Claim WebView::touchBegan(Vec2 point) {
@@ -326,7 +283,7 @@ void WebView::touchEnded(Vec2 point) {
     if (!touch || touch->dragging || !m_frame)
         return;
     const Vec2 at = onPage(point);
-    m_browser->link().send("tap", fmt::format("{} {}", at.x, at.y));
+    tell("tap", fmt::format("{} {}", at.x, at.y));
 }
 
 bool WebView::wheel(Vec2 point, float notches) {

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace web {
 class BrowserProcess;
-class Surface;
+class ReceivedSurface;
 } // namespace web
 
 /// A web page, laid out 960 CSS pixels wide and scaled to the view. It scrolls by drag and wheel and follows links.
@@ -76,6 +76,8 @@ private:
     void startLoad();
     void receive();
     void takeFrame(int slot);
+    /// False, with the page given up, when the message does not go: the program would wait for it for ever.
+    bool tell(std::string_view word, const std::string& arguments);
     void fail(const std::string& why);
     void end();
     void showNotice(const std::string& text);
@@ -84,7 +86,7 @@ private:
     /// Screen units for each CSS pixel.
     float zoom() const;
     Vec2 onPage(Vec2 point) const;
-    void scroll(Vec2 cssPixels) const;
+    void scroll(Vec2 cssPixels);
 
     Setup m_setup;
     std::string m_url;
@@ -96,8 +98,10 @@ private:
     std::chrono::steady_clock::time_point m_loadStarted;
 
     std::unique_ptr<web::BrowserProcess> m_browser;
-    std::unique_ptr<web::Surface> m_surface;
+    std::unique_ptr<web::ReceivedSurface> m_surface;
     Viewport m_viewport;
+    /// In device pixels, the largest that this program has been asked for: no frame may be larger.
+    Size m_largest;
     /// The last frame; null while a notice shows.
     Ref<const Texture> m_frame;
     std::deque<std::function<void(int)>> m_finds;

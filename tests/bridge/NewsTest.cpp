@@ -2,6 +2,7 @@
 #include "engine/ui/Menu.h"
 #include "state/DataManager.h"
 #include "tests/support/Game.h"
+#include "tests/support/ProcessTable.h"
 #include "tests/support/SaveFile.h"
 #include "tests/support/WebServer.h"
 #include "ui/WebviewManager.h"

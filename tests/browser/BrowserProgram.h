@@ -1,30 +1,33 @@
 #pragma once
 
 #include "engine/gfx/Bitmap.h"
-#include "engine/web/BrowserLink.h"
+#include "engine/web/BrowserProcess.h"
+#include "engine/web/ReceivedSurface.h"
 
 #include <sys/types.h>
 
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
-/// velmora-web started as the game starts it: through the link, in a process group of its own. It reads what the
-/// program says, keeps the newest frame and gives each slot back at once unless told to hold them.
+/// velmora-web started as the game starts it, with the faces that the game gives it. It reads what the program says,
+/// keeps the newest frame and gives each slot back at once unless told to hold them.
 class BrowserProgram {
 public:
     struct Setup {
         std::string language = "en";
         int width = 960;
         int height = 492;
-        double scale = 1;
+        float scale = 1;
         int timeLimitMs = 10000;
+        /// None unless given.
         int memoryLimitMb = 0;
         /// The asset tree of the build unless given.
         std::string assets{};
+        /// NAME=VALUE, for the program alone.
         std::vector<std::string> environment{};
     };
 
@@ -35,7 +38,8 @@ public:
     ~BrowserProgram();
 
     pid_t id() const { return m_id; }
-    void send(std::string_view word, std::string_view arguments = {});
+    /// False when the message did not go.
+    bool send(std::string_view word, std::string_view arguments = {});
 
     /// The next message, whatever it is; null when none comes in time.
     std::optional<engine::web::Message> next(double seconds);
@@ -62,25 +66,13 @@ public:
 private:
     void take(const engine::web::Message& message);
 
+    std::unique_ptr<engine::web::BrowserProcess> m_process;
     pid_t m_id = -1;
-    engine::web::BrowserLink m_link;
     bool m_closed = false;
     std::vector<std::string> m_heard;
-    void* m_memory = nullptr;
-    std::size_t m_bytes = 0;
-    int m_width = 0;
-    int m_height = 0;
-    int m_stride = 0;
+    std::unique_ptr<engine::web::ReceivedSurface> m_surface;
     int m_frames = 0;
     engine::Bitmap m_frame;
 };
-
-/// The fonts that the game gives the page, Korean or Japanese faces first as the language asks.
-std::vector<std::string> gameFonts(const std::string& language);
-
-/// The processes whose parent is this one, all the way down.
-std::vector<pid_t> descendants(pid_t root);
-/// The program name of a process, empty once it has gone.
-std::string processName(pid_t id);
 
 } // namespace testing_support

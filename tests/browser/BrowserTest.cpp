@@ -1,6 +1,7 @@
 #include "engine/gfx/Texture.h"
 #include "tests/browser/BrowserProgram.h"
 #include "tests/support/Process.h"
+#include "tests/support/ProcessTable.h"
 #include "tests/support/WebServer.h"
 
 #include <fmt/core.h>
@@ -44,9 +45,9 @@ void settle(BrowserProgram& browser) {
 }
 
 pid_t webProcess(const BrowserProgram& browser) {
-    for (const pid_t id : descendants(browser.id())) {
-        if (processName(id) == "WPEWebProcess")
-            return id;
+    for (const ProcessEntry& process : descendants(browser.id())) {
+        if (process.name == "WPEWebProcess")
+            return process.id;
     }
     return 0;
 }
@@ -228,6 +229,39 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     EXPECT_TRUE(browser.await("failed", 30));
     EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
     EXPECT_EQ(browser.heard().back(), "failed no answer within 5000 ms");
+}
+
+TEST(Browser, WaitsForAGameThatReadsLateAndTakesOnlyNumbersThatAreNumbers) {
+    BrowserProgram browser({});
+    ASSERT_TRUE(browser.show(NEWS));
+    // No frame may come while the link is full: its slot could not be given back.
+    settle(browser);
+    // A cast of any of these to a whole number of pixels would be undefined, which the sanitizers end the program for.
+    for (const char* message : {"size nan 300 1", "size 1e300 300 1", "size 400 300 inf", "tap nan 10", "tap 1e300 10",
+                                "scroll 0 -1e300", "done 1e300"}) {
+        EXPECT_TRUE(browser.send(message));
+    }
+
+    // Each refusal is answered at once. Unread, the answers fill the link, and then the requests the other way.
+    constexpr int Asked = 1000;
+    int sent = 0;
+    int answered = 0;
+    for (int pauses = 0; sent < Asked && pauses < 5;) {
+        if (browser.send("load", "data:text/html,x")) {
+            ++sent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        ++pauses;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        while (answered < sent && browser.await("failed", 2))
+            ++answered;
+    }
+    while (answered < sent && browser.await("failed", 2))
+        ++answered;
+    EXPECT_EQ(sent, Asked);
+    EXPECT_EQ(answered, Asked);
+    EXPECT_TRUE(browser.show(NEWS));
 }
 
 TEST(Browser, RunsNoScript) {
@@ -413,10 +447,12 @@ TEST(Browser, LeavesNothingBehindHoweverItEnds) {
         fs::create_directories(home);
         BrowserProgram browser({.environment = {"HOME=" + home.string(), "XDG_CACHE_HOME=", "XDG_DATA_HOME="}});
         ASSERT_TRUE(browser.show(NEWS));
-        const std::vector<pid_t> helpers = descendants(browser.id());
+        std::vector<pid_t> helpers;
         std::vector<std::string> names;
-        for (const pid_t id : helpers)
-            names.push_back(processName(id));
+        for (const ProcessEntry& process : descendants(browser.id())) {
+            helpers.push_back(process.id);
+            names.push_back(process.name);
+        }
         // Names are cut at 15 characters.
         EXPECT_THAT(names, testing::IsSupersetOf({"WPEWebProcess", "WPENetworkProce"}));
         const fs::path folder = privateFolder(webProcess(browser));

@@ -1,6 +1,7 @@
 #include "tests/program/VirtualDisplay.h"
 #include "tests/support/Harness.h"
 #include "tests/support/PreparedSave.h"
+#include "tests/support/ProcessTable.h"
 #include "tests/support/SaveFile.h"
 #include "tests/support/WebServer.h"
 

@@ -3,8 +3,6 @@
 #include "engine/web/WebView.h"
 #include "tests/support/Harness.h"
 
-#include <sys/types.h>
-
 #include <mutex>
 #include <thread>
 
@@ -48,21 +46,5 @@ void letSettle(Harness& harness);
 
 /// How many times the view's page shows this text, asked as the game asks: stepping in real time for the answer.
 int timesShown(Harness& harness, engine::WebView& view, const std::string& text);
-
-/// A process as /proc tells it.
-struct ProcessEntry {
-    pid_t id = 0;
-    pid_t parent = 0;
-    pid_t group = 0;
-    /// 'Z' for one that has ended and waits to be reaped.
-    char state = 0;
-    std::string name;
-};
-std::vector<ProcessEntry> processes();
-
-/// The process group of the browser program that this process has started and not reaped; 0 for none.
-pid_t browserGroup();
-/// The processes in that group.
-std::vector<ProcessEntry> processesOfGroup(pid_t group);
 
 } // namespace testing_support

@@ -1,4 +1,5 @@
 #include "engine/platform/System.h"
+#include "tests/support/ProcessTable.h"
 #include "tests/support/WebServer.h"
 #include "ui/WebviewManager.h"
 

@@ -5,19 +5,19 @@
 
 namespace browser {
 
-/// Shared memory for the game: two slots of one frame each, one after the other. The game maps it once and reads a
-/// slot while the program draws into the other.
-class Surface {
+/// The program's side of the surface that it sends the game: shared memory of two frame slots, one after the other,
+/// sealed at its size. The game maps it once and reads a slot while the program draws into the other.
+class SentSurface {
 public:
     static constexpr int Slots = 2;
 
-    Surface() = default;
-    Surface(int width, int height);
-    Surface(Surface&& other) noexcept;
-    Surface& operator=(Surface&& other) noexcept;
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface();
+    SentSurface() = default;
+    SentSurface(int width, int height);
+    SentSurface(SentSurface&& other) noexcept;
+    SentSurface& operator=(SentSurface&& other) noexcept;
+    SentSurface(const SentSurface&) = delete;
+    SentSurface& operator=(const SentSurface&) = delete;
+    ~SentSurface();
 
     bool valid() const { return m_memory != nullptr; }
     int descriptor() const { return m_descriptor; }

@@ -1,4 +1,4 @@
-#include "browser/Surface.h"
+#include "browser/SentSurface.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 
 namespace browser {
 
-Surface::Surface(int width, int height) : m_width(width), m_height(height) {
+SentSurface::SentSurface(int width, int height) : m_width(width), m_height(height) {
     m_bytes = static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height) * Slots;
     m_descriptor = memfd_create("velmora-web-frames", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (m_descriptor < 0)
@@ -27,12 +27,12 @@ Surface::Surface(int width, int height) : m_width(width), m_height(height) {
     m_memory = static_cast<std::uint8_t*>(memory);
 }
 
-Surface::Surface(Surface&& other) noexcept
+SentSurface::SentSurface(SentSurface&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1)), m_memory(std::exchange(other.m_memory, nullptr)),
       m_bytes(std::exchange(other.m_bytes, 0)), m_width(std::exchange(other.m_width, 0)),
       m_height(std::exchange(other.m_height, 0)) {}
 
-Surface& Surface::operator=(Surface&& other) noexcept {
+SentSurface& SentSurface::operator=(SentSurface&& other) noexcept {
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
@@ -44,15 +44,15 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     return *this;
 }
 
-Surface::~Surface() {
+SentSurface::~SentSurface() {
     release();
 }
 
-std::uint8_t* Surface::slot(int index) const {
+std::uint8_t* SentSurface::slot(int index) const {
     return m_memory + static_cast<std::size_t>(index) * (m_bytes / Slots);
 }
 
-void Surface::release() {
+void SentSurface::release() {
     if (m_memory)
         munmap(m_memory, m_bytes);
     if (m_descriptor >= 0)
