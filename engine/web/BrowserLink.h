@@ -37,6 +37,9 @@ namespace engine::web {
 ///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
 ///   crashed WHY         the web process has ended; nothing more will be shown until the next load
 ///   found N             the answer to find
+///   place TOP VIEW PAGE where the page stands, in whole CSS pixels: the row at the top of the view, the view's height
+///                       and the page's, never less than the view's. It follows a frame whenever one of them has
+///                       changed, and once after each page's first frame; a page that draws nothing says nothing
 inline constexpr int BrowserDescriptor = 3;
 
 /// The origin of the pages in the asset tree: "asset://game/a/b.html" is the asset "a/b.html".
