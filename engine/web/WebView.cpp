@@ -96,8 +96,15 @@ constexpr std::chrono::seconds SilenceAllowance{10};
 constexpr float TapTolerance = 16;
 constexpr float WheelNotch = 96;
 constexpr float NoticeSize = 32;
+/// The scroll mark, as phones show it: at the right edge while the page moves, fading soon after it stops.
+constexpr float ScrollMarkWidth = 6;
+constexpr float ScrollMarkShortest = 32;
+constexpr float ScrollMarkOpacity = 0.7F;
+constexpr float ScrollMarkHold = 0.5F;
+constexpr float ScrollMarkFade = 0.3F;
 
 constexpr Color NoticeBackground{24, 24, 32};
+constexpr Color ScrollMarkColor{150, 150, 160};
 
 bool loadable(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") ||
@@ -115,9 +122,12 @@ float pixelsPerUnit() {
 
 } // namespace
 
-WebView::WebView(Size size, Setup setup) : m_setup(std::move(setup)) {
+WebView::WebView(Size size, Setup setup) : m_setup(std::move(setup)), m_sinceMoved(ScrollMarkHold + ScrollMarkFade) {
     setSize(size);
-    everyStep([this](float) { update(); });
+    everyStep([this](float seconds) {
+        m_sinceMoved += seconds;
+        update();
+    });
 }
 
 WebView::~WebView() = default;
@@ -216,6 +226,8 @@ void WebView::receive() {
             // Once for each death: the program itself goes on, and says nothing more of it.
             log::warning("The web process of {} ended: {}", m_url, message->text);
             showNotice(m_setup.failureNotice);
+        } else if (word == "place") {
+            place(*message);
         } else if (word == "found") {
             if (!m_finds.empty()) {
                 const auto answer = std::move(m_finds.front());
@@ -259,6 +271,8 @@ void WebView::end() {
     m_awaitingFrame = false;
     m_committed = false;
     m_touch.reset();
+    m_place.reset();
+    m_sinceMoved = ScrollMarkHold + ScrollMarkFade;
     answerFinds(0);
 }
 
@@ -338,10 +352,37 @@ bool WebView::wheel(Vec2 point, float notches) {
 
 void WebView::draw(Canvas& canvas, const Transform& toScreen) {
     const Rect view = toScreen.apply(Rect{{}, size()});
-    if (m_frame)
+    if (m_frame) {
         canvas.quads.push_back({.texture = m_frame, .target = view});
-    else
+        drawScrollMark(canvas, view);
+    } else {
         canvas.quads.push_back({.target = view, .color = NoticeBackground});
+    }
+}
+
+void WebView::place(const web::Message& message) {
+    const auto top = message.number(0);
+    const auto shown = message.number(1);
+    const auto page = message.number(2);
+    if (!top || !shown || !page || !std::isfinite(*top) || !std::isfinite(*page) || !(*shown >= 1) || *page < *shown)
+        return;
+    // A page's first place is where it opened, not a move; nor is a page that grows as its pictures come.
+    if (m_place && m_place->url == m_url && m_place->top != static_cast<float>(*top))
+        m_sinceMoved = 0;
+    m_place = Place{m_url, static_cast<float>(*top), static_cast<float>(*shown), static_cast<float>(*page)};
+}
+
+void WebView::drawScrollMark(Canvas& canvas, const Rect& view) const {
+    const float faded = std::max(0.0F, m_sinceMoved - ScrollMarkHold) / ScrollMarkFade;
+    if (!m_place || m_place->page <= m_place->view || faded >= 1)
+        return;
+    // As long against the view as the part in view is against the page, and as far down it as the view is.
+    const float length = std::max(ScrollMarkShortest, view.size.height * m_place->view / m_place->page);
+    const float down = std::clamp(m_place->top / (m_place->page - m_place->view), 0.0F, 1.0F);
+    const Vec2 corner{view.right() - ScrollMarkWidth, view.top() - length - down * (view.size.height - length)};
+    canvas.quads.push_back({.target = {corner, {ScrollMarkWidth, length}},
+                            .color = ScrollMarkColor,
+                            .opacity = ScrollMarkOpacity * (1 - faded)});
 }
 
 } // namespace engine
