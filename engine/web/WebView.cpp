@@ -361,15 +361,20 @@ void WebView::draw(Canvas& canvas, const Transform& toScreen) {
 }
 
 void WebView::place(const web::Message& message) {
-    const auto top = message.number(0);
-    const auto shown = message.number(1);
-    const auto page = message.number(2);
-    if (!top || !shown || !page || !std::isfinite(*top) || !std::isfinite(*page) || !(*shown >= 1) || *page < *shown)
+    // Bounded before they become floats: a page is far shorter than a billion pixels, and no number is NaN.
+    const auto length = [&](std::size_t index) {
+        const auto value = message.number(index);
+        return value && *value >= 0 && *value <= 1e9 ? std::optional(static_cast<float>(*value)) : std::nullopt;
+    };
+    const auto top = length(0);
+    const auto shown = length(1);
+    const auto page = length(2);
+    if (!top || !shown || !page || *shown < 1 || *page < *shown)
         return;
     // A page's first place is where it opened, not a move; nor is a page that grows as its pictures come.
-    if (m_place && m_place->url == m_url && m_place->top != static_cast<float>(*top))
+    if (m_place && m_place->url == m_url && m_place->top != *top)
         m_sinceMoved = 0;
-    m_place = Place{m_url, static_cast<float>(*top), static_cast<float>(*shown), static_cast<float>(*page)};
+    m_place = Place{m_url, *top, *shown, *page};
 }
 
 void WebView::drawScrollMark(Canvas& canvas, const Rect& view) const {
