@@ -125,7 +125,7 @@ float pixelsPerUnit() {
 WebView::WebView(Size size, Setup setup) : m_setup(std::move(setup)), m_sinceMoved(ScrollMarkHold + ScrollMarkFade) {
     setSize(size);
     everyStep([this](float seconds) {
-        m_sinceMoved += seconds;
+        m_sinceMoved = std::min(m_sinceMoved + seconds, ScrollMarkHold + ScrollMarkFade);
         update();
     });
 }

@@ -106,7 +106,7 @@ TEST(Browser, ShowsTheGamesPageAtTheGamesSizeAndCountsItsText) {
     settle(browser);
     const std::size_t said = browser.heard().size();
     browser.readFor(4);
-    EXPECT_EQ(browser.heard().size(), said);
+    EXPECT_EQ(browser.heard().size(), said) << testing::PrintToString(browser.heard());
 
     // The player's language picks the text; a search ignores case.
     browser.send("find", "welcome to VELMORA");
