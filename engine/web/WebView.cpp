@@ -369,7 +369,8 @@ void WebView::place(const web::Message& message) {
     const auto top = length(0);
     const auto shown = length(1);
     const auto page = length(2);
-    if (!top || !shown || !page || *shown < 1 || *page < *shown)
+    // Before the address, it is where WebKit's blank page stands.
+    if (!m_committed || !top || !shown || !page || *shown < 1 || *page < *shown)
         return;
     // A page's first place is where it opened, not a move; nor is a page that grows as its pictures come.
     if (m_place && m_place->url == m_url && m_place->top != *top)
