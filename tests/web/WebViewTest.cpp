@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -122,21 +121,16 @@ TEST_F(WebViewTest, MarksWhereALongPageStandsWhileItMovesAndThenFadesTheMark) {
                 rows.push_back(y);
         return rows;
     };
-    // What the program says of a move comes in its own time; the fade counts steps.
-    const auto wheelAndHear = [&](float notches) {
-        wheel({600, 300}, notches);
-        std::this_thread::sleep_for(500ms);
-        step();
-    };
-
     // 1800 CSS pixels, of which the view shows 540: a mark of 720 * 540 / 1800 = 216 units.
     serve("/dir/page", "<body style='margin: 0'>" + block("red", 1800, 100));
     visit(url("/dir/page"));
     EXPECT_FALSE(waitFor(
         *this, [&] { return !markRows().empty(); }, 1500ms))
         << "not while the page opens";
-    wheelAndHear(-5);
-    ASSERT_TRUE(turns(5, 5, Red));
+    // The mark follows the scrolled frame, in a later step; from then on the fade counts steps, not time.
+    wheel({600, 300}, -5);
+    ASSERT_TRUE(waitFor(*this, [&] { return !markRows().empty(); }));
+    EXPECT_EQ(at(5, 5), Red);
     // 360 CSS pixels down of the 1260 that the page can go: 144 units down the 504 that the mark can.
     const std::vector<int> rows = markRows();
     ASSERT_FALSE(rows.empty());
@@ -156,8 +150,10 @@ TEST_F(WebViewTest, MarksWhereALongPageStandsWhileItMovesAndThenFadesTheMark) {
     EXPECT_THAT(markRows(), testing::IsEmpty()) << "gone once the page has stood still";
 
     showPage(block("red", 300, 100));
-    wheelAndHear(-5);
-    EXPECT_THAT(markRows(), testing::IsEmpty()) << "none on a page that fits";
+    wheel({600, 300}, -5);
+    EXPECT_FALSE(waitFor(
+        *this, [&] { return !markRows().empty(); }, 1500ms))
+        << "none on a page that fits";
 }
 
 TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
