@@ -7,6 +7,7 @@
 #include "bench/SaveClock.h"
 #include "rules/StageData.h"
 #include "tests/support/PlayerBot.h"
+#include "tests/support/ProcessTable.h"
 #include "tests/support/WebServer.h"
 #include "ui/WebviewManager.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -39,6 +41,8 @@ constexpr double NewsPagesGrowthLimit = 3.0;
 // In ms. The browser program and its web process start anew for each page.
 constexpr double NewsTapLimit = 1500;
 constexpr double ManualTapLimit = 2500;
+/// In % of a core. A still page costs WebKit's own timers under 1; one that draws 60 frames a second, over 100.
+constexpr double StillBrowserLimit = 5;
 
 class Stopwatch {
 public:
@@ -352,6 +356,57 @@ std::pair<double, double> timeNewsTaps() {
     return {medians[0], medians[1]};
 }
 
+/// The processor time of the browser's processes so far, in seconds.
+double browserProcessorSeconds() {
+    double seconds = 0;
+    for (const ProcessEntry& process : processesOfGroup(browserGroup())) {
+        clockid_t clock{};
+        timespec time{};
+        if (clock_getcpuclockid(process.id, &clock) == 0 && clock_gettime(clock, &time) == 0)
+            seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+    return seconds;
+}
+
+/// In percent of one core: the browser's processes while a manual of 500 KB, scrolled a few screens down, stands
+/// still, its scroll mark gone.
+double browserLoadWhileStill() {
+    using namespace std::chrono_literals;
+    WebServer server;
+    server.serve("/popup/andwhatsnew.html", manual(500 * 1024));
+    WindowedGame game;
+    auto& news = *velmora::WebviewManager::get_instance();
+    news.setNewsServer(server.url());
+    game.open(ScreenId::Title);
+    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    const auto runFor = [&](std::chrono::milliseconds time) {
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+            game.step();
+            game.present();
+            std::this_thread::sleep_for(16ms);
+        }
+    };
+    news.openWebview();
+    while (view->loading())
+        runFor(1ms);
+    if (!view->showsPage())
+        throw std::runtime_error("a news page did not show");
+    for (int screen = 0; screen < 4; ++screen) {
+        game.wheel({640, 360}, -6);
+        runFor(200ms);
+    }
+    runFor(3s);
+    const Stopwatch watch;
+    const double before = browserProcessorSeconds();
+    runFor(5s);
+    const double load = (browserProcessorSeconds() - before) * 1000 / watch.milliseconds() * 100;
+    news.CloseWebview();
+    news.setNewsServer({});
+    return load;
+}
+
 /// The medians for the game and for the floor, started in turns.
 std::pair<double, double> timeFirstFrames() {
     const auto timeOne = [](const std::string& command) {
@@ -441,6 +496,7 @@ bool measure() {
 
     const auto [newsAfterFirst, newsAfterLast] = openAndCloseNewsPages();
     const auto [newsTap, manualTap] = timeNewsTaps();
+    const double browserStill = browserLoadWhileStill();
 
     const std::vector<Frame> busyDuel = playDuel(Disk::Busy);
     const Campaign busyCampaign = playCampaignDrawn(Disk::Busy);
@@ -462,6 +518,7 @@ bool measure() {
               newsAfterLast - newsAfterFirst, NewsPagesGrowthLimit);
     table.row("News tap to the page's first frame, the game's own page, ms", newsTap, NewsTapLimit);
     table.row("News tap to the page's first frame, a manual of 500 KB, ms", manualTap, ManualTapLimit);
+    table.row("Browser's processes, a scrolled manual standing still, % of a core", browserStill, StillBrowserLimit);
     table.figure("Syncs on the main thread in one duel",
                  std::transform_reduce(duel.begin(), duel.end(), 0, std::plus(),
                                        [](const Frame& frame) { return frame.save.syncs; }));

@@ -1,6 +1,7 @@
 #include "browser/Browser.h"
 
 #include "browser/AssetScheme.h"
+#include "browser/page/PagePlace.h"
 #include "engine/platform/Log.h"
 
 #include <glib-unix.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -153,6 +155,13 @@ void finishAsset(GObject*, GAsyncResult* result, gpointer data) {
     g_object_unref(request);
 }
 
+/// The folder of the page module, beside this program.
+std::string pageModuleFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : (self.parent_path() / PageModuleFolder).string();
+}
+
 const char* terminationReason(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
@@ -198,6 +207,10 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     webkit_security_manager_register_uri_scheme_as_display_isolated(webkit_web_context_get_security_manager(m_context),
                                                                     scheme.c_str());
     g_signal_connect(m_context, "download-started", G_CALLBACK(onDownload), this);
+    if (const std::string folder = pageModuleFolder(); std::filesystem::is_directory(folder))
+        webkit_web_context_set_web_extensions_directory(m_context, folder.c_str());
+    else
+        log::warning("velmora-web: no page module in {}: the game is not told where a page stands", folder);
 
     static const wpe_view_backend_exportable_fdo_client client{nullptr, nullptr, exportShm, nullptr, nullptr};
     const ViewSize& size = m_options.size;
@@ -229,6 +242,7 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+    g_signal_connect(m_view, "load-changed", G_CALLBACK(onPageCommitted), this);
     g_signal_connect(webkit_web_view_get_find_controller(m_view), "counted-matches", G_CALLBACK(onCountedMatches),
                      this);
 }
@@ -488,6 +502,7 @@ void Browser::deliver() {
     m_busy[static_cast<std::size_t>(slot)] = true;
     m_lastSlot = slot;
     send("frame", std::to_string(slot));
+    askPlace();
 }
 
 void Browser::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
@@ -649,6 +664,55 @@ void Browser::onCountedMatches(WebKitFindController*, guint count, gpointer data
 
 void Browser::onDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
+}
+
+void Browser::askPlace() {
+    // One question at a time: frames may come faster than the web process answers.
+    if (std::exchange(m_askingPlace, true)) {
+        m_placeMoved = true;
+        return;
+    }
+    m_placeMoved = false;
+    m_askedPage = m_pageNumber;
+    webkit_web_view_send_message_to_page(m_view, webkit_user_message_new(PlaceQuestion, nullptr), nullptr, onPlace,
+                                         this);
+}
+
+void Browser::onPlace(GObject* view, GAsyncResult* result, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    self.m_askingPlace = false;
+    GError* error = nullptr;
+    WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (error)
+        g_error_free(error);
+    GVariant* numbers = reply ? webkit_user_message_get_parameters(reply) : nullptr;
+    if (numbers && g_variant_is_of_type(numbers, G_VARIANT_TYPE("(ddd)")) && self.m_askedPage == self.m_pageNumber) {
+        double top = 0;
+        double height = 0;
+        double page = 0;
+        g_variant_get(numbers, "(ddd)", &top, &height, &page);
+        if (std::isfinite(top) && std::isfinite(height) && std::isfinite(page) && height >= 1 && height < 1e9 &&
+            page < 1e9) {
+            const std::array place{std::lround(std::clamp(top, 0.0, page)), std::lround(height),
+                                   std::lround(std::max(page, height))};
+            if (place != self.m_place) {
+                self.m_place = place;
+                self.send("place", fmt::format("{} {} {}", place[0], place[1], place[2]));
+            }
+        }
+    }
+    if (reply)
+        g_object_unref(reply);
+    if (self.m_placeMoved)
+        self.askPlace();
+}
+
+void Browser::onPageCommitted(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    ++self.m_pageNumber;
+    self.m_place.reset();
 }
 
 } // namespace browser

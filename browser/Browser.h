@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 
 struct wpe_fdo_shm_exported_buffer;
@@ -46,6 +47,12 @@ private:
     void offer(wpe_fdo_shm_exported_buffer* buffer);
     void deliver();
     void releaseHeldBuffer();
+
+    /// Asks the page where it stands after a frame, and tells the game when that has changed: a page that draws no
+    /// frame is never asked.
+    void askPlace();
+    static void onPlace(GObject* view, GAsyncResult* result, gpointer data);
+    static void onPageCommitted(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
 
     static void exportShm(void* data, wpe_fdo_shm_exported_buffer* buffer);
     static void heldBufferDestroyed(wl_listener* listener, void* data);
@@ -98,6 +105,15 @@ private:
     } m_heldListener{};
 
     std::uint32_t m_lastTap = 0;
+
+    /// The page's place last told, as `place` says it; none yet for the page that shows.
+    std::optional<std::array<long, 3>> m_place;
+    /// Counts the pages that have shown, so that an answer of the last one is not taken for the next's.
+    unsigned m_pageNumber = 0;
+    unsigned m_askedPage = 0;
+    bool m_askingPlace = false;
+    /// A frame came while the page was being asked.
+    bool m_placeMoved = false;
 
     /// Texts asked for, oldest first, until WebKit has counted them.
     std::deque<std::string> m_finds;

@@ -38,6 +38,9 @@ namespace engine::web {
 ///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
 ///   crashed WHY         the web process has ended; nothing more will be shown until the next load
 ///   found N             the answer to find
+///   place TOP VIEW PAGE where the page stands, in whole CSS pixels: the row at the top of the view, the view's height
+///                       and the page's, never less than the view's. It follows a frame whenever one of them has
+///                       changed, and once after each page's first frame; a page that draws nothing says nothing
 ///
 /// Either side takes what the other sends as it would a stranger's: whole numbers are only digits, and a message that
 /// breaks these rules can end the link.

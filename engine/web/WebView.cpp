@@ -29,8 +29,15 @@ constexpr int FrameSlackPixels = 2;
 constexpr float TapTolerance = 16;
 constexpr float WheelNotch = 96;
 constexpr float NoticeSize = 32;
+/// The scroll mark, as phones show it: at the right edge while the page moves, fading soon after it stops.
+constexpr float ScrollMarkWidth = 6;
+constexpr float ScrollMarkShortest = 32;
+constexpr float ScrollMarkOpacity = 0.7F;
+constexpr float ScrollMarkHold = 0.5F;
+constexpr float ScrollMarkFade = 0.3F;
 
 constexpr Color NoticeBackground{24, 24, 32};
+constexpr Color ScrollMarkColor{150, 150, 160};
 
 bool loadable(const std::string& url) {
     return url.starts_with("http://") || url.starts_with("https://") ||
@@ -48,9 +55,12 @@ float pixelsPerUnit() {
 
 } // namespace
 
-WebView::WebView(Size size, Setup setup) : m_setup(std::move(setup)) {
+WebView::WebView(Size size, Setup setup) : m_setup(std::move(setup)), m_sinceMoved(ScrollMarkHold + ScrollMarkFade) {
     setSize(size);
-    everyStep([this](float) { update(); });
+    everyStep([this](float seconds) {
+        m_sinceMoved = std::min(m_sinceMoved + seconds, ScrollMarkHold + ScrollMarkFade);
+        update();
+    });
 }
 
 WebView::~WebView() = default;
@@ -163,6 +173,8 @@ void WebView::receive() {
             // Once for each death: the program itself goes on, and says nothing more of it.
             log::warning("The web process of {} ended: {}", m_url, message->text);
             showNotice(m_setup.failureNotice);
+        } else if (word == "place") {
+            place(*message);
         } else if (word == "found") {
             const std::optional<int> count = message->integer(0);
             if (!count || *count < 0) {
@@ -216,6 +228,8 @@ void WebView::end() {
     m_awaitingFrame = false;
     m_committed = false;
     m_touch.reset();
+    m_place.reset();
+    m_sinceMoved = ScrollMarkHold + ScrollMarkFade;
     answerFinds(0);
 }
 
@@ -295,10 +309,43 @@ bool WebView::wheel(Vec2 point, float notches) {
 
 void WebView::draw(Canvas& canvas, const Transform& toScreen) {
     const Rect view = toScreen.apply(Rect{{}, size()});
-    if (m_frame)
+    if (m_frame) {
         canvas.quads.push_back({.texture = m_frame, .target = view});
-    else
+        drawScrollMark(canvas, view);
+    } else {
         canvas.quads.push_back({.target = view, .color = NoticeBackground});
+    }
+}
+
+void WebView::place(const web::Message& message) {
+    // Bounded before they become floats: a page is far shorter than a billion pixels, and no number is NaN.
+    const auto length = [&](std::size_t index) {
+        const auto value = message.number(index);
+        return value && *value >= 0 && *value <= 1e9 ? std::optional(static_cast<float>(*value)) : std::nullopt;
+    };
+    const auto top = length(0);
+    const auto shown = length(1);
+    const auto page = length(2);
+    // Before the address, it is where WebKit's blank page stands.
+    if (!m_committed || !top || !shown || !page || *shown < 1 || *page < *shown)
+        return;
+    // A page's first place is where it opened, not a move; nor is a page that grows as its pictures come.
+    if (m_place && m_place->url == m_url && m_place->top != *top)
+        m_sinceMoved = 0;
+    m_place = Place{m_url, *top, *shown, *page};
+}
+
+void WebView::drawScrollMark(Canvas& canvas, const Rect& view) const {
+    const float faded = std::max(0.0F, m_sinceMoved - ScrollMarkHold) / ScrollMarkFade;
+    if (!m_place || m_place->page <= m_place->view || faded >= 1)
+        return;
+    // As long against the view as the part in view is against the page, and as far down it as the view is.
+    const float length = std::max(ScrollMarkShortest, view.size.height * m_place->view / m_place->page);
+    const float down = std::clamp(m_place->top / (m_place->page - m_place->view), 0.0F, 1.0F);
+    const Vec2 corner{view.right() - ScrollMarkWidth, view.top() - length - down * (view.size.height - length)};
+    canvas.quads.push_back({.target = {corner, {ScrollMarkWidth, length}},
+                            .color = ScrollMarkColor,
+                            .opacity = ScrollMarkOpacity * (1 - faded)});
 }
 
 } // namespace engine

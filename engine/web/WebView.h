@@ -70,6 +70,14 @@ private:
         float scale = 0;
         bool operator==(const Viewport&) const = default;
     };
+    /// Where the page stands, in CSS pixels, as the program last said it.
+    struct Place {
+        /// The page it was said of.
+        std::string url;
+        float top = 0;
+        float view = 0;
+        float page = 0;
+    };
 
     bool showing() const;
     void update();
@@ -87,6 +95,8 @@ private:
     float zoom() const;
     Vec2 onPage(Vec2 point) const;
     void scroll(Vec2 cssPixels);
+    void place(const web::Message& message);
+    void drawScrollMark(Canvas& canvas, const Rect& view) const;
 
     Setup m_setup;
     std::string m_url;
@@ -106,6 +116,9 @@ private:
     Ref<const Texture> m_frame;
     std::deque<std::function<void(int)>> m_finds;
     std::optional<Touch> m_touch;
+    std::optional<Place> m_place;
+    /// Seconds since the page last moved, which show the scroll mark and then fade it.
+    float m_sinceMoved;
 };
 
 } // namespace engine

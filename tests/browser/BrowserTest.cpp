@@ -44,6 +44,14 @@ void settle(BrowserProgram& browser) {
     }
 }
 
+/// The last `place` that the program said, or empty.
+std::string lastPlace(const BrowserProgram& browser) {
+    const auto& heard = browser.heard();
+    const auto place =
+        std::find_if(heard.rbegin(), heard.rend(), [](const auto& m) { return m.starts_with("place "); });
+    return place == heard.rend() ? std::string() : *place;
+}
+
 pid_t webProcess(const BrowserProgram& browser) {
     for (const ProcessEntry& process : descendants(browser.id())) {
         if (process.name == "WPEWebProcess")
@@ -94,11 +102,12 @@ TEST(Browser, ShowsTheGamesPageAtTheGamesSizeAndCountsItsText) {
     EXPECT_EQ(browser.frame().width, 1280);
     EXPECT_EQ(browser.frame().height, 656);
 
-    // A page that does not change draws no more: WebKit's fading scroll bars drew 60 frames a second for seconds.
+    // A page that does not change draws no more and says no more: WebKit's fading scroll bars drew 60 frames a second
+    // for seconds.
     settle(browser);
-    const int frames = browser.frames();
+    const std::size_t said = browser.heard().size();
     browser.readFor(4);
-    EXPECT_EQ(browser.frames(), frames);
+    EXPECT_EQ(browser.heard().size(), said) << testing::PrintToString(browser.heard());
 
     // The player's language picks the text; a search ignores case.
     browser.send("find", "welcome to VELMORA");
@@ -289,6 +298,7 @@ TEST(Browser, LaysOutAFlexibleRow) {
     EXPECT_EQ(colour(browser.frame(), 100, 150), BLUE);
     EXPECT_EQ(colour(browser.frame(), 600, 150), GREEN);
     EXPECT_EQ(colour(browser.frame(), 600, 350), WHITE);
+    EXPECT_EQ(lastPlace(browser), "place 0 492 492") << "a page shorter than the view fills it";
 }
 
 /// Bands of 100 CSS pixels, each of its own colour.
@@ -310,17 +320,20 @@ TEST(Browser, ScrollsByCssPixelsAtAnyScale) {
     ASSERT_TRUE(browser.show(server.url("/")));
     settle(browser);
     EXPECT_EQ(colour(browser.frame(), 10, 0), band(0));
+    EXPECT_EQ(lastPlace(browser), "place 0 300 4000");
 
     browser.send("scroll", "0 250");
     settle(browser);
     EXPECT_EQ(colour(browser.frame(), 10, 0), band(2));
     EXPECT_EQ(colour(browser.frame(), 10, 99), band(2));
     EXPECT_EQ(colour(browser.frame(), 10, 100), band(3));
+    EXPECT_EQ(lastPlace(browser), "place 250 300 4000");
 
     browser.send("scroll", "0 -100");
     settle(browser);
     EXPECT_EQ(colour(browser.frame(), 10, 99), band(1));
     EXPECT_EQ(colour(browser.frame(), 10, 100), band(2));
+    EXPECT_EQ(lastPlace(browser), "place 150 300 4000");
 
     // A new size comes in a surface of its own, the scroll kept.
     browser.send("size", "300 200 1.5");
@@ -328,6 +341,19 @@ TEST(Browser, ScrollsByCssPixelsAtAnyScale) {
     EXPECT_THAT(browser.heard(), testing::Contains("surface 450 300 1800"));
     EXPECT_EQ(browser.frame().width, 450);
     EXPECT_EQ(colour(browser.frame(), 10, 0), band(1));
+    EXPECT_EQ(lastPlace(browser), "place 150 200 4000");
+
+    browser.send("scroll", "0 10000");
+    settle(browser);
+    EXPECT_EQ(lastPlace(browser), "place 3800 200 4000") << "no further than the end";
+
+    // The next page is told of, though it stands where the last one stood.
+    server.serve("/again", bands(40));
+    const std::size_t before = browser.heard().size();
+    ASSERT_TRUE(browser.show(server.url("/again")));
+    settle(browser);
+    EXPECT_THAT(std::vector(browser.heard().begin() + static_cast<std::ptrdiff_t>(before), browser.heard().end()),
+                testing::Contains("place 0 200 4000"));
 }
 
 TEST(Browser, DrawsNoFrameWhileTheGameHoldsBothSlots) {

@@ -112,6 +112,51 @@ TEST_F(WebViewTest, ScrollsByDragAndWheelAndStopsAtTheEnds) {
     EXPECT_TRUE(turns(5, 535, Green));
 }
 
+TEST_F(WebViewTest, MarksWhereALongPageStandsWhileItMovesAndThenFadesTheMark) {
+    constexpr int Edge = 1277;
+    const auto markRows = [&] {
+        const Bitmap shownFrame = frame();
+        std::vector<int> rows;
+        for (int y = 0; y < shownFrame.height; ++y)
+            if (shownFrame.at(Edge, y) != Blank)
+                rows.push_back(y);
+        return rows;
+    };
+    // 1800 CSS pixels, of which the view shows 540: a mark of 720 * 540 / 1800 = 216 units.
+    serve("/dir/page", "<body style='margin: 0'>" + block("red", 1800, 100));
+    visit(url("/dir/page"));
+    EXPECT_FALSE(waitFor(
+        *this, [&] { return !markRows().empty(); }, 1500ms))
+        << "not while the page opens";
+    // The mark follows the scrolled frame, in a later step; from then on the fade counts steps, not time.
+    wheel({600, 300}, -5);
+    ASSERT_TRUE(waitFor(*this, [&] { return !markRows().empty(); }));
+    EXPECT_EQ(at(5, 5), Red);
+    // 360 CSS pixels down of the 1260 that the page can go: 144 units down the 504 that the mark can.
+    const std::vector<int> rows = markRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.front(), 144, 1);
+    EXPECT_NEAR(rows.back(), 359, 1);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(rows.back() - rows.front() + 1));
+    EXPECT_EQ(frame().at(1272, 250), Blank) << "a thin mark";
+
+    const std::uint32_t full = frame().at(Edge, 250);
+    run(0.4F);
+    EXPECT_EQ(frame().at(Edge, 250), full) << "still shown just after the move";
+    run(0.25F);
+    const std::uint32_t fading = frame().at(Edge, 250);
+    EXPECT_NE(fading, full);
+    EXPECT_NE(fading, Blank);
+    run(0.5F);
+    EXPECT_THAT(markRows(), testing::IsEmpty()) << "gone once the page has stood still";
+
+    showPage(block("red", 300, 100));
+    wheel({600, 300}, -5);
+    EXPECT_FALSE(waitFor(
+        *this, [&] { return !markRows().empty(); }, 1500ms))
+        << "none on a page that fits";
+}
+
 TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
     serve("/dir/next", "Second");
     showPage("<a href=#end>Down</a>" + block("red", 900) + "<div id=end><a href=next><b>Next</b></a></div>" +
