@@ -318,21 +318,20 @@ void WebView::draw(Canvas& canvas, const Transform& toScreen) {
 }
 
 void WebView::place(const web::Message& message) {
-    // Bounded before they become floats: a page is far shorter than a billion pixels, and no number is NaN.
-    const auto length = [&](std::size_t index) {
-        const auto value = message.number(index);
-        return value && *value >= 0 && *value <= 1e9 ? std::optional(static_cast<float>(*value)) : std::nullopt;
-    };
-    const auto top = length(0);
-    const auto shown = length(1);
-    const auto page = length(2);
+    // Whole CSS pixels, the page never shorter than the view: anything else is no honest program's.
+    const std::optional<int> top = message.integer(0);
+    const std::optional<int> shown = message.integer(1);
+    const std::optional<int> page = message.integer(2);
+    if (!top || !shown || !page || *top < 0 || *shown < 1 || *page < *shown || *top > *page)
+        return fail("a place that is not one: " + message.text);
     // Before the address, it is where WebKit's blank page stands.
-    if (!m_committed || !top || !shown || !page || *shown < 1 || *page < *shown)
+    if (!m_committed)
         return;
+    const Place now{m_url, static_cast<float>(*top), static_cast<float>(*shown), static_cast<float>(*page)};
     // A page's first place is where it opened, not a move; nor is a page that grows as its pictures come.
-    if (m_place && m_place->url == m_url && m_place->top != *top)
+    if (m_place && m_place->url == m_url && m_place->top != now.top)
         m_sinceMoved = 0;
-    m_place = Place{m_url, *top, *shown, *page};
+    m_place = now;
 }
 
 void WebView::drawScrollMark(Canvas& canvas, const Rect& view) const {

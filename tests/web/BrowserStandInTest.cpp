@@ -45,6 +45,7 @@ const Row Rows[] = {
     {"CountThatIsNoWholeNumber", Page + "; send frame 0; await find; send found 1e300"},
     {"EmptyMessageWithADescriptor",
      Page + "; send frame 0; await done; sendfd; send frame 1; await done; send failed gone away", "gone away"},
+    {"PlaceThatIsNoWholeNumber", Page + "; send frame 0; await done; send place nan 1e300 5"},
     {"ProgramThatTakesNoMoreMessages", "shutread; " + Page + "; send frame 0"},
 };
 
