@@ -191,6 +191,9 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
     // append instead of starting over, and its writer makes this write give up after a short wait.
     if (!writing.owns_lock())
         writing.lock();
+    // The log's name is shared with whatever file has taken this one's place, which would read this write as its own.
+    if (int moved = 0; sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+        return {};
     int version = 0;
     const auto readVersion = [](void* version, int /*columns*/, char** row, char** /*names*/) {
         *static_cast<int*>(version) = std::atoi(row[0]);

@@ -147,6 +147,11 @@ void Database::write(const Store::Values& values, bool replacing) {
         commit();
 }
 
+bool Database::moved() {
+    int moved = 0;
+    return sqlite3_file_control(m_connection.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 void Database::begin() {
     // Without the log there is no checkpointer to keep out.
     if (m_checkpointer)

@@ -39,6 +39,10 @@ public:
     /// All of the values or none. Only on a file opened for writing; after `begin`, part of that transaction.
     void write(const Store::Values& values, bool replacing);
 
+    /// Whether another file has taken this one's place since it was opened, or none has: then this writes into a file
+    /// that nobody else will read, and shares the names of its log with whatever is there now.
+    bool moved();
+
     /// Takes the file's write lock, so that what is read until `commit` or `rollback` cannot change meanwhile.
     void begin();
     void commit();
