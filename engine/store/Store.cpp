@@ -199,7 +199,7 @@ void Store::leaveIfReplaced() {
     } catch (const Database::Error& error) {
         log::warning("Cannot read {}: {}", m_file, error.what());
     }
-    // Closing it copies its log into it and removes the log, whose name the file that is there now would use.
+    m_database->emptyTheLog();
     m_database.reset();
     m_file = freeName(m_path, ".replaced");
     log::warning("{} was replaced or removed while the game ran. It is left as it is; this game is saved to {}", m_path,
