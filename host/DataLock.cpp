@@ -2,6 +2,8 @@
 
 #include "engine/platform/Log.h"
 
+#include <fmt/core.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ int openTheLockFile(const std::string& folder) {
         // Another copy might take it for a lock, or not, so the game does not play beside it.
         if (struct stat status{}; fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
             close(opened);
-            throw std::runtime_error("cannot lock the save in " + folder + ": " + file + " is no file");
+            throw std::runtime_error(fmt::format("cannot lock the save in {}: {} is no file", folder, file));
         }
         return opened;
     }

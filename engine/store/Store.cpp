@@ -24,7 +24,7 @@ std::string freeName(const std::string& file, const char* ending) {
 /// Renames the file and its log to a name that is still free, and answers with that name.
 std::string moveAside(const std::string& file) {
     std::error_code error;
-    const std::string aside = freeName(file, ".damaged");
+    std::string aside = freeName(file, ".damaged");
     fs::rename(file, aside, error);
     if (error)
         throw Database::Error("it is damaged and cannot be moved aside: " + error.message(), false);

@@ -126,7 +126,7 @@ TEST_F(DataLockTest, KeepsTheFolderThatTheSaveFilesLeadToAsWell) {
     }
     for (const auto& [first, second] : {std::pair{folder, real}, std::pair{real, folder}}) {
         SCOPED_TRACE(first);
-        Process copy([&] {
+        Process copy([&, first = first, second = second] {
             const host::DataLock lock(first);
             try {
                 const host::DataLock other(second);
