@@ -59,7 +59,14 @@ Ref<Panel> notice(const LocalizedText& text) {
     return Panel::message(Title, translated(text));
 }
 
+/// None where the data folder is not ours to open.
+std::optional<Backup> readBackup(const std::string& file) {
+    return dataFolderIsOurs() ? Backup::read(file) : std::nullopt;
+}
+
 Ref<Panel> save(const std::string& file) {
+    if (!dataFolderIsOurs())
+        return notice(SaveFailed);
     try {
         return notice(Backup{now(), store().all()}.write(file) ? Saved : SaveFailed);
     } catch (const std::runtime_error&) {
@@ -75,14 +82,16 @@ Ref<Panel> load(const Backup& backup) {
 }
 
 Ref<Panel> askToSave(const std::string& file, const ShowPanel& show) {
-    if (const auto earlier = Backup::read(file))
+    if (const auto earlier = readBackup(file))
         return Panel::question(Title, dated(AskOverwrite, *earlier), [=] { show(save(file)); });
     return save(file);
 }
 
 Ref<Panel> askToLoad(const std::string& file, const ShowPanel& show) {
-    if (const auto backup = Backup::read(file))
+    if (const auto backup = readBackup(file))
         return Panel::question(Title, dated(AskLoad, *backup), [=] { show(load(*backup)); });
+    if (!dataFolderIsOurs())
+        return notice(LoadFailed);
     std::error_code ignored;
     return notice(std::filesystem::exists(file, ignored) ? Damaged : Missing);
 }
@@ -99,7 +108,7 @@ Ref<Panel> backupPanel(const std::string& file, const ShowPanel& show) {
     addChoice(120, "5etc/b_save", Save, [=] { show(askToSave(file, show)); });
     addChoice(240, "5etc/b_load", Load, [=] { show(askToLoad(file, show)); });
 
-    const auto backup = Backup::read(file);
+    const auto backup = readBackup(file);
     panel->addText(backup ? dated(LastBackup, *backup) : translated(SaveOrLoad), {180, 36},
                    {.size = 13, .maxWidth = 300, .color = COLOR_SKY});
     return panel;

@@ -70,7 +70,9 @@ bool copyToClipboard(const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
-DesktopHost::DesktopHost(Clipboard clipboard) : m_clipboard(std::move(clipboard)), m_records(dataFile(RecordsFile)) {}
+DesktopHost::DesktopHost(Clipboard clipboard)
+    : m_clipboard(std::move(clipboard)),
+      m_records(dataFile(RecordsFile), dataFolderIsOurs() ? Store::Keep::InFile : Store::Keep::InMemory) {}
 
 std::optional<int> DesktopHost::call(const HostCall& call) {
     if (call.className != HOST_ACTIVITY)

@@ -8,7 +8,8 @@ namespace host {
 /// backup takes none of them away.
 class Records {
 public:
-    explicit Records(std::string file) : m_store(std::move(file)) {}
+    explicit Records(std::string file, engine::Store::Keep keep = engine::Store::Keep::InFile)
+        : m_store(std::move(file), keep) {}
 
     /// Keeps the score if it is the board's best.
     void submit(int board, int score);

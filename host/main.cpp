@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,27 @@ void fillClosedStandardStreams() {
     }
 }
 
+/// A terminal that closes hangs up on the game: that is taken as SIGTERM, which SDL turns into a close, so the quit
+/// saves as it would for a click on the window's close button.
+void hangUp(int /*signal*/) {
+    const int error = errno;
+    kill(getpid(), SIGTERM);
+    errno = error;
+}
+
+void takeSignals() {
+    // A log line to a pipe whose reader has gone is no reason to stop; the write fails, and the game plays on.
+    std::signal(SIGPIPE, SIG_IGN);
+    // `nohup` has asked for hang-ups to be ignored.
+    struct sigaction action {};
+    if (sigaction(SIGHUP, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+        return;
+    action = {};
+    action.sa_handler = hangUp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 int play(const host::Options& options) {
     engine::log::setVerbose(options.verbose);
     const std::string assets = host::findAssetFolder();
@@ -52,7 +74,10 @@ int play(const host::Options& options) {
 
     velmora::AppEntry game;
     auto window = engine::View::window("Velmora", options.windowSize, game.surfaceFormat());
-    const engine::Device device({.assetFolder = assets, .dataFolder = data, .audio = engine::openSoundCard()});
+    const engine::Device device({.assetFolder = assets,
+                                 .dataFolder = data,
+                                 .dataFolderIsOurs = lock.holdsTheFolder(),
+                                 .audio = engine::openSoundCard()});
     const InstalledHost desktopHost;
     velmora::WebviewManager::get_instance()->setNewsServer(options.newsServer);
     engine::Runner runner;
@@ -69,6 +94,7 @@ int play(const host::Options& options) {
 
 int main(int argc, char** argv) {
     fillClosedStandardStreams(); // before anything opens
+    takeSignals();
     try {
         const auto parsed = host::parseOptions(argc, argv);
         const auto* options = std::get_if<host::Options>(&parsed);

@@ -32,7 +32,9 @@ const DeviceSetup& setup() {
 
 } // namespace
 
-Device::Device(DeviceSetup setup) : m_setup(withDefaults(std::move(setup))), m_store(m_setup.dataFolder + "/save.db") {
+Device::Device(DeviceSetup setup)
+    : m_setup(withDefaults(std::move(setup))),
+      m_store(m_setup.dataFolder + "/save.db", m_setup.dataFolderIsOurs ? Store::Keep::InFile : Store::Keep::InMemory) {
     assert(!currentDevice);
     currentDevice = this;
 }
@@ -83,6 +85,9 @@ std::string assetFile(const std::string& path) {
 }
 std::string dataFile(const std::string& name) {
     return setup().dataFolder + '/' + name;
+}
+bool dataFolderIsOurs() {
+    return setup().dataFolderIsOurs;
 }
 
 } // namespace engine

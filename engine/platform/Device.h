@@ -11,6 +11,8 @@ namespace engine {
 struct DeviceSetup {
     std::string assetFolder{};
     std::string dataFolder{};
+    /// False when another process may take the data folder: nothing there is opened, and nothing is saved.
+    bool dataFolderIsOurs = true;
     std::unique_ptr<Audio> audio{};
     std::function<std::string()> language{};
     std::function<int(int low, int high)> random{};

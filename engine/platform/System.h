@@ -29,6 +29,8 @@ Date today();
 std::string assetFile(const std::string& path);
 /// The file of this name in the player's data folder.
 std::string dataFile(const std::string& name);
+/// Whether files may be opened in the data folder: not when another copy of the game may hold it.
+bool dataFolderIsOurs();
 
 /// Hands work to the main thread, from any thread. It is served in the background too, and before exit.
 void post(std::function<void()> work);

@@ -130,7 +130,7 @@ void Runner::draw() {
     m_view->draw(compose());
     for (auto& [fileName, done] : std::exchange(m_captures, {})) {
         const std::string path = dataFile(fileName);
-        const bool saved = m_view->readPixels(m_visibleSize).savePng(path);
+        const bool saved = dataFolderIsOurs() && m_view->readPixels(m_visibleSize).savePng(path);
         post([done = std::move(done), saved, path] { done(saved, path); });
     }
 }

@@ -32,6 +32,15 @@ bool busy(int result) {
     return (result & 0xFF) == SQLITE_BUSY || (result & 0xFF) == SQLITE_LOCKED;
 }
 
+/// Whether another file has taken the place of the connection's, or none has.
+bool moved(sqlite3* connection) {
+    int moved = 0;
+    return sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
+
+/// The writer's store finds this out at its next write, and says so.
+constexpr const char* Replaced = "found the file replaced";
+
 } // namespace
 
 Checkpointer::Checkpointer(sqlite3* writer, std::string uri)
@@ -97,7 +106,14 @@ void Checkpointer::committed(int pages) {
 }
 
 std::string Checkpointer::open(sqlite3*& connection) {
-    if (sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    // What is at the path now would be opened in place of the writer's file, and would read the writer's log as its
+    // own. Until the first read, the connection has not opened the log.
+    if (moved(m_writer))
+        return Replaced;
+    const int opened = sqlite3_open_v2(m_uri.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    if (moved(m_writer))
+        return Replaced;
+    if (opened != SQLITE_OK)
         return fmt::format("cannot open the file ({})", sqlite3_errmsg(connection));
     sqlite3_busy_timeout(connection, BusyMilliseconds);
     const Clock::time_point deadline = Clock::now() + OpenPatience;
@@ -119,6 +135,9 @@ std::string Checkpointer::open(sqlite3*& connection) {
 void Checkpointer::run() {
     sqlite3* connection = nullptr;
     std::string failure = open(connection);
+    // A file removed meanwhile fails to open or to read.
+    if (!failure.empty() && moved(m_writer))
+        failure = Replaced;
 
     std::unique_lock lock(m_mutex);
     while (failure.empty() && (!m_stopping || m_firstUnsynced)) {
@@ -191,6 +210,9 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
     // append instead of starting over, and its writer makes this write give up after a short wait.
     if (!writing.owns_lock())
         writing.lock();
+    // The log's name is shared with whatever file has taken this one's place, which would read this write as its own.
+    if (moved(connection))
+        return {};
     int version = 0;
     const auto readVersion = [](void* version, int /*columns*/, char** row, char** /*names*/) {
         *static_cast<int*>(version) = std::atoi(row[0]);
@@ -204,7 +226,10 @@ std::string Checkpointer::checkpoint(sqlite3* connection, bool overdue) {
 }
 
 void Checkpointer::leaveItToSQLite(const std::string& why) {
-    log::warning("The save's background sync {}; each commit syncs itself from now on", why);
+    if (why == Replaced)
+        log::debug("The save's background sync {}; each commit syncs itself from now on", why);
+    else
+        log::warning("The save's background sync {}; each commit syncs itself from now on", why);
     m_state = State::OnItsOwn;
     // Each commit now waits for its sync, and the commit that makes the log long copies it.
     sqlite3_wal_autocheckpoint(m_writer, CheckpointPages);

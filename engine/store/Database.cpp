@@ -147,6 +147,19 @@ void Database::write(const Store::Values& values, bool replacing) {
         commit();
 }
 
+bool Database::moved() {
+    int moved = 0;
+    return sqlite3_file_control(m_connection.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+void Database::emptyTheLog() {
+    m_checkpointer.reset();
+    if (const int result =
+            sqlite3_wal_checkpoint_v2(m_connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        result != SQLITE_OK)
+        log::debug("Cannot empty the log of a file that has moved: {}", sqlite3_errstr(result));
+}
+
 void Database::begin() {
     // Without the log there is no checkpointer to keep out.
     if (m_checkpointer)

@@ -39,6 +39,13 @@ public:
     /// All of the values or none. Only on a file opened for writing; after `begin`, part of that transaction.
     void write(const Store::Values& values, bool replacing);
 
+    /// Whether another file has taken this one's place since it was opened, or none has: then this writes into a file
+    /// that nobody else will read, and shares the names of its log with whatever is there now.
+    bool moved();
+    /// Copies the whole log into the file and empties it, for a file that has moved: SQLite leaves such a file's log as
+    /// it is when it closes, and whatever file is in its place now would take that log for its own when it next opens.
+    void emptyTheLog();
+
     /// Takes the file's write lock, so that what is read until `commit` or `rollback` cannot change meanwhile.
     void begin();
     void commit();

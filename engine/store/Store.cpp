@@ -12,18 +12,57 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// This name with the ending, or with the ending and the first number that makes it a name that is still free.
+std::string freeName(const std::string& file, const char* ending) {
+    std::error_code ignored;
+    std::string name = file + ending;
+    for (int number = 2; fs::exists(fs::symlink_status(name, ignored)); ++number)
+        name = fmt::format("{}{}-{}", file, ending, number);
+    return name;
+}
+
 /// Renames the file and its log to a name that is still free, and answers with that name.
 std::string moveAside(const std::string& file) {
     std::error_code error;
-    std::string aside = file + ".damaged";
-    for (int number = 2; fs::exists(aside, error); ++number)
-        aside = fmt::format("{}.damaged-{}", file, number);
+    std::string aside = freeName(file, ".damaged");
     fs::rename(file, aside, error);
     if (error)
         throw Database::Error("it is damaged and cannot be moved aside: " + error.message(), false);
     for (const char* suffix : {"-wal", "-shm"})
         fs::rename(file + suffix, aside + suffix, error);
     return aside;
+}
+
+/// What stands in the place of the file or of its journals, if that is something other than a file: SQLite would wait
+/// for ever to open a FIFO, and can do nothing with the rest.
+std::string whatIsInTheWay(const std::string& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        const char* kind = nullptr;
+        switch (fs::status(file + suffix, ignored).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            continue;
+        case fs::file_type::directory:
+            kind = "a folder";
+            break;
+        case fs::file_type::fifo:
+            kind = "a FIFO";
+            break;
+        case fs::file_type::socket:
+            kind = "a socket";
+            break;
+        case fs::file_type::block:
+        case fs::file_type::character:
+            kind = "a device";
+            break;
+        default:
+            kind = "no file";
+            break;
+        }
+        return fmt::format("{}{} is {}", file, suffix, kind);
+    }
+    return {};
 }
 
 Store::Values readWithoutWriting(const std::string& file) {
@@ -40,7 +79,10 @@ Store::Values readWithoutWriting(const std::string& file) {
 } // namespace
 
 Store::Transaction::Transaction(Store& store) : m_store(store) {
-    if (store.m_openTransactions++ > 0 || !store.m_database)
+    if (store.m_openTransactions++ > 0)
+        return;
+    store.leaveIfReplaced();
+    if (!store.m_database)
         return;
     try {
         store.m_database->begin();
@@ -55,16 +97,17 @@ Store::Transaction::~Transaction() {
         m_store.finish();
 }
 
-Store::Store(std::string file) : m_file(std::move(file)) {
-    if (std::error_code ignored; fs::is_directory(m_file, ignored)) {
-        log::warning("{} is a folder, not a save: this game will not be saved", m_file);
-        m_failing = true; // and has been said
+Store::Store(std::string file, Keep keep) : m_path(std::move(file)), m_file(m_path) {
+    if (keep == Keep::InMemory) {
+        m_failing = true; // whoever chose this has said why
         m_savable = false;
         return;
     }
     try {
         open();
     } catch (const Database::Error& error) {
+        if (!m_savable)
+            return;
         log::warning("Cannot open {} for writing: {}", m_file, error.what());
         m_snapshot = readWithoutWriting(m_file);
     }
@@ -75,6 +118,12 @@ Store::~Store() {
 }
 
 void Store::open() {
+    if (const std::string odd = whatIsInTheWay(m_file); !odd.empty()) {
+        log::warning("{}, not a save: this game will not be saved", odd);
+        m_failing = true; // and has been said
+        m_savable = false;
+        throw Database::Error(odd, false);
+    }
     std::error_code ignored; // opening the file says what is wrong
     fs::create_directories(fs::path(m_file).parent_path(), ignored);
     try {
@@ -131,8 +180,39 @@ bool Store::replaceAll(const Values& values) {
 }
 
 void Store::flush() {
-    if (m_openTransactions == 0 && !m_unsaved.empty())
+    if (m_openTransactions > 0)
+        return;
+    // A write looks for a replaced file itself; a quit with nothing to write must look too, or the values that are
+    // only in the replaced file would go with it.
+    if (m_unsaved.empty())
+        leaveIfReplaced();
+    else
         write(m_unsaved, false);
+}
+
+void Store::leaveIfReplaced() {
+    if (!m_database || !m_database->moved())
+        return;
+    Values values = m_unsaved;
+    try {
+        values.merge(m_database->readAll());
+    } catch (const Database::Error& error) {
+        log::warning("Cannot read {}: {}", m_file, error.what());
+    }
+    m_database->emptyTheLog();
+    m_database.reset();
+    m_file = freeName(m_path, ".replaced");
+    log::warning("{} was replaced or removed while the game ran. It is left as it is; this game is saved to {}", m_path,
+                 m_file);
+    m_unsaved = std::move(values);
+    m_failing = false;
+    try {
+        open();
+        m_database->write(m_unsaved, false);
+        m_unsaved.clear();
+    } catch (const Database::Error& error) {
+        failed(error);
+    }
 }
 
 bool Store::flushWithin(const std::vector<Store*>& stores, std::chrono::milliseconds patience) {
@@ -155,8 +235,12 @@ bool Store::flushWithin(const std::vector<Store*>& stores, std::chrono::millisec
 }
 
 bool Store::sayWhatIsLost() const {
+    const bool moved = m_file != m_path;
+    if (moved)
+        log::warning("{} was replaced or removed while the game ran, and is left as it is: this game is saved to {}",
+                     m_path, m_file);
     if (m_unsaved.empty())
-        return true;
+        return !moved;
     std::string lost;
     for (const auto& [key, value] : m_unsaved) {
         lost += fmt::format("{}{} = ", lost.empty() ? "" : ", ", key);
@@ -168,6 +252,13 @@ bool Store::sayWhatIsLost() const {
 
 void Store::finish() {
     if (!std::exchange(m_locked, false)) {
+        flush();
+        return;
+    }
+    if (m_database->moved()) {
+        // What the group wrote is all still unsaved.
+        m_database->rollback();
+        leaveIfReplaced();
         flush();
         return;
     }
@@ -189,6 +280,9 @@ void Store::failed(const std::exception& error) {
 }
 
 bool Store::write(const Values& values, bool replacing) {
+    if (!m_savable)
+        return false;
+    leaveIfReplaced();
     const bool wasOpen = m_database != nullptr;
     try {
         if (!wasOpen)

@@ -18,10 +18,21 @@ class Database;
 /// A file that is not a readable database is moved aside. A write that fails is logged; the getters answer with the new
 /// value all the same, and it is saved by the next write or flush that works. What is still unsaved when this ends is
 /// lost, so a quit flushes first.
+///
+/// Something that is no file in the place of the file or its log, such as a folder or a FIFO, is left alone, and
+/// nothing is saved. When another program puts another file in the file's place, or takes it away, the next write or
+/// flush leaves whatever is there alone too: the values from then on go to a file of their own beside it, which the
+/// log names, and a quit says so.
 class Store {
 public:
     using Value = std::variant<std::int64_t, std::string>;
     using Values = std::map<std::string, Value>;
+
+    enum class Keep {
+        InFile,
+        /// Opens nothing, for a file that this process may not touch: whatever is set is lost at the end.
+        InMemory
+    };
 
     /// Groups the writes made during its life, so that a kill leaves all of them or none. Transactions nest.
     ///
@@ -39,7 +50,7 @@ public:
         Store& m_store;
     };
 
-    explicit Store(std::string file);
+    explicit Store(std::string file, Keep keep = Keep::InFile);
     ~Store();
 
     /// A value that is missing, or is no `int`, reads as the fallback.
@@ -74,11 +85,16 @@ private:
     void failed(const std::exception& error);
     /// Whether something is unsaved that waiting may yet save.
     bool waiting() const { return !m_unsaved.empty() && m_savable; }
-    /// Says in the log what is unsaved, and answers whether that is nothing.
+    /// Says in the log what is unsaved, and where this was saved if not in its file, and answers whether neither.
     bool sayWhatIsLost() const;
+    /// When another file has taken this one's place, or none has, goes on in a file of its own beside it, with every
+    /// value that was saved and unsaved.
+    void leaveIfReplaced();
     /// Ends the outermost transaction.
     void finish();
 
+    /// Where the values were meant to go, and where they go.
+    const std::string m_path;
     std::string m_file;
     /// Null while the file cannot be opened for writing; `m_snapshot` then holds what could be read of it.
     std::unique_ptr<Database> m_database;
@@ -88,7 +104,7 @@ private:
     /// Whether the outermost transaction holds the file's write lock.
     bool m_locked = false;
     bool m_failing = false;
-    /// False for a folder in the file's place, where waiting cannot help.
+    /// False where waiting cannot help: nothing is opened.
     bool m_savable = true;
 };
 

@@ -94,6 +94,14 @@ TEST_F(OddSave, ABattlePromptEndsThoughTheTutorialHasMovedOn) {
     EXPECT_TRUE(BattleBot(*this).play());
 }
 
+TEST_F(OddSave, EveryChapterClearedUnderTheOpenMapPlaysTheEndingOwed) {
+    open(ScreenId::Chapter);
+    for (int chapter = 1; chapter <= CHAPTER_COUNT; ++chapter)
+        data.setChapter(chapter, CHAPTER_CLEARED);
+    EXPECT_NO_THROW(bot.playToEnding());
+    EXPECT_EQ(data.getEndingCount(), 1);
+}
+
 TEST_F(OddSave, ASkipIsNotSoldForAVeskThatHasGone) {
     data.setVesk(1);
     open(ScreenId::Title);

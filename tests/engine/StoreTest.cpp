@@ -11,6 +11,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 using namespace engine;
@@ -149,10 +151,12 @@ TEST_F(Saving, TheLogIsSyncedOffTheMainThreadWhereverTheSaveLies) {
             for (int gold = 1; gold <= 3; ++gold)
                 saved.setInt("gold", gold);
             EXPECT_TRUE(eventually([&] { return faults.syncs(File::Log, Thread::Other) > 0; }, 30));
+            // By now the thread is past any busy answer, and a thread that gave up would leave this commit's sync here.
+            saved.setInt("gold", 4);
             EXPECT_EQ(faults.syncs(File::Log, Thread::This), logSyncs);
             EXPECT_EQ(faults.failed(), fault != FileFaults::Fault::None);
         }
-        EXPECT_EQ(Store(file).getInt("gold"), 3);
+        EXPECT_EQ(Store(file).getInt("gold"), 4);
     }
     EXPECT_TRUE(fs::is_symlink(dataFile("linked.db")));
     EXPECT_THAT(harness.warnings, IsEmpty());
@@ -268,19 +272,81 @@ TEST_F(Saving, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     EXPECT_THAT(harness.warnings, ElementsAre(HasSubstr(other + ".damaged"), HasSubstr(other + ".damaged-2")));
 }
 
-TEST_F(Saving, ASaveThatIsAFolderSaysSoOnceAndIsLeftAlone) {
-    const std::string folder = dataFile("folder.db");
-    fs::create_directory(folder);
-    {
-        Store nowhere(folder);
-        nowhere.setInt("gold", 5);
-        EXPECT_EQ(nowhere.getInt("gold"), 5);
-        EXPECT_FALSE(nowhere.replaceAll({}));
-        nowhere.flush();
+TEST_F(Saving, WhatIsNoFileInTheSavesPlaceIsSaidOnceAndLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> leftAlone;
+    };
+    const auto makeFolder = [](const std::string& path) { fs::create_directory(path); };
+    const auto makeFifo = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    // Opening a FIFO to read waits for a writer, for ever.
+    for (const auto& [name, kind, make, leftAlone] :
+         {Case{"folder.db", "a folder", makeFolder, [](const std::string& path) { return fs::is_empty(path); }},
+          Case{"fifo.db", "a FIFO", makeFifo, [](const std::string& path) { return fs::is_fifo(path); }}}) {
+        const std::string file = dataFile(name);
+        SCOPED_TRACE(file);
+        harness.warnings.clear();
+        make(file);
+        {
+            Store nowhere(file);
+            nowhere.setInt("gold", 5);
+            EXPECT_EQ(nowhere.getInt("gold"), 5);
+            EXPECT_FALSE(nowhere.replaceAll({}));
+            nowhere.flush();
+            EXPECT_FALSE(nowhere.flushWithin(std::chrono::milliseconds(0)));
+        }
+        EXPECT_THAT(harness.warnings,
+                    ElementsAre(AllOf(HasSubstr(file + " is " + kind), HasSubstr("will not be saved")),
+                                HasSubstr("lost: gold = 5")));
+        EXPECT_TRUE(leftAlone(file));
+        EXPECT_FALSE(fs::exists(file + "-wal"));
     }
-    EXPECT_THAT(harness.warnings,
-                ElementsAre(AllOf(HasSubstr(folder + " is a folder"), HasSubstr("will not be saved"))));
-    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(Saving, AFileThatAnotherProgramPutsInTheSavesPlaceIsLeftAsItIsAndThePlayGoesBesideIt) {
+    struct Case {
+        const char* name;
+        /// What is in the save's place afterwards, if anything.
+        std::optional<int> restoredGold;
+        /// Whether the game writes after it, or only quits.
+        bool writes;
+    };
+    for (const auto& [name, restoredGold, writes] :
+         {Case{"restored.db", 7, true}, Case{"restoredAtTheEnd.db", 7, false},
+          Case{"removed.db", std::nullopt, true}}) {
+        const std::string file = dataFile(name);
+        SCOPED_TRACE(file);
+        harness.warnings.clear();
+        {
+            Store game(file);
+            game.setInt("gold", 1);
+            game.setInt("level", 3);
+            // A restore or a file-sync tool renames a copy over the file.
+            if (restoredGold) {
+                Store(dataFile("copy.db")).setInt("gold", *restoredGold);
+                fs::rename(dataFile("copy.db"), file);
+            } else {
+                fs::remove(file);
+            }
+            game.setInt("gold", 2);
+            if (writes) {
+                const Store::Transaction won(game);
+                game.setInt("gold", game.getInt("gold") + 10);
+            }
+            EXPECT_FALSE(game.flushWithin(std::chrono::milliseconds(0)));
+            EXPECT_EQ(game.getInt("gold"), writes ? 12 : 2);
+        }
+        EXPECT_EQ(Store(file + ".replaced").all(), (Store::Values{{"gold", writes ? 12 : 2}, {"level", 3}}));
+        if (restoredGold)
+            EXPECT_EQ(Store(file).all(), (Store::Values{{"gold", *restoredGold}}));
+        else
+            EXPECT_FALSE(fs::exists(file));
+        EXPECT_THAT(harness.warnings,
+                    ElementsAre(HasSubstr("saved to " + file + ".replaced"),
+                                AllOf(HasSubstr(file + " was replaced"), HasSubstr("saved to " + file + ".replaced"))));
+    }
 }
 
 TEST_F(Saving, AFullDiskLosesNothingAndCatchesUpLater) {

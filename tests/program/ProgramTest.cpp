@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,34 +139,86 @@ TEST_F(ProgramOnDisplay, ExitsCleanlyWhenItsWindowIsClosed) {
 }
 
 TEST_F(ProgramOnDisplay, AQuitThatCannotSaveEitherFileSaysWhatIsLostAndFails) {
+    namespace fs = std::filesystem;
+    enum class Meddling {
+        /// As the sqlite3 shell does inside a write of its own.
+        Hold,
+        /// A plain open of a FIFO to read waits for ever, with the window up and deaf to its close button.
+        Fifo,
+        /// As a restore or a file-sync tool does it: a copy renamed over the file, which another program then reads.
+        Replace,
+        /// The folder cannot be made at the start, and a second copy makes and takes it later.
+        NoFolderAtFirst,
+    };
+    enum class Quit { Close, HangUp, Terminate };
     struct Case {
         const char* file;
+        Meddling meddling;
         /// The records change only with a won stage's score.
         bool win;
-        const char* lost;
+        Quit quit;
+        const char* said;
     };
-    for (const auto& [file, win, lost] :
-         {Case{"save.db", false, "BattleType = 1"}, Case{"records.db", true, "Leaderboard0 = [0-9]+"}}) {
-        SCOPED_TRACE(file);
-        std::filesystem::remove_all(dataFolder);
-        {
+    const char* const lostGame = "/save.db and are lost: [^\n]*BattleType = 1";
+    const char* const lostRecords = "/records.db and are lost: [^\n]*Leaderboard0 = [0-9]+";
+    for (const auto& [file, meddling, win, quit, said] : {
+             Case{"save.db", Meddling::Hold, false, Quit::Close, lostGame},
+             Case{"records.db", Meddling::Hold, true, Quit::Close, lostRecords},
+             // As a terminal that closes does.
+             Case{"save.db", Meddling::Hold, false, Quit::HangUp, lostGame},
+             Case{"records.db", Meddling::Fifo, true, Quit::Close, lostRecords},
+             Case{"save.db", Meddling::Replace, true, Quit::Close,
+                  "/save.db was replaced or removed while the game ran[^\n]*saved to [^\n]*/save.db.replaced"},
+             Case{"save.db", Meddling::NoFolderAtFirst, false, Quit::Terminate, "/save.db and are lost: "},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", file, static_cast<int>(meddling)));
+        fs::remove_all(dataFolder);
+        if (meddling == Meddling::NoFolderAtFirst) {
+            std::ofstream(dataFolder).close();
+        } else {
             const Harness earlierGame({.dataFolder = dataFolder});
             prepareSave(0, 999);
         }
+        const std::string goldBefore = meddling == Meddling::Replace ? SaveFile(dataFolder).values()["Gold"] : "";
+        if (meddling == Meddling::Fifo) {
+            ASSERT_EQ(mkfifo((dataFolder + "/" + file).c_str(), 0600), 0);
+        }
         launch();
-        ASSERT_TRUE(reaches("Title"));
-        SaveFile shell(dataFolder, file);
-        shell.hold();
+        ASSERT_TRUE(reaches(meddling == Meddling::NoFolderAtFirst ? "Logo" : "Title"));
+
+        std::optional<SaveFile> shell;
+        std::optional<Process> secondCopy;
+        if (meddling == Meddling::Hold) {
+            shell.emplace(dataFolder, file).hold();
+        } else if (meddling == Meddling::Replace) {
+            const std::string copy = dataFolder + "/copy.db";
+            fs::copy_file(dataFolder + "/save.db", copy);
+            fs::rename(copy, dataFolder + "/save.db");
+            SaveFile(dataFolder).values();
+        } else if (meddling == Meddling::NoFolderAtFirst) {
+            fs::remove(dataFolder);
+            fs::create_directory(dataFolder);
+            secondCopy.emplace(std::vector<std::string>{PROGRAM, "--verbose"}, environmentOn(display.name()));
+            ASSERT_TRUE(secondCopy->awaitOutput("Screen : Logo")) << secondCopy->output();
+        }
         if (win) {
             ASSERT_TRUE(winTheFirstStage());
-        } else {
+        } else if (meddling != Meddling::NoFolderAtFirst) {
             display.click(CAMPAIGN); // which stores the battle type
             ASSERT_TRUE(reaches("Chapter"));
         }
-        display.closeWindow();
+        if (quit == Quit::Close)
+            display.closeWindow();
+        else
+            game->kill(quit == Quit::HangUp ? SIGHUP : SIGTERM);
         EXPECT_EQ(game->awaitExit(), 1) << game->output();
-        EXPECT_THAT(game->output(), MatchesRegex(fmt::format("(.|\n)*/{} and are lost: [^\n]*{}(.|\n)*", file, lost)));
-        shell.release();
+        EXPECT_THAT(game->output(), MatchesRegex(fmt::format("(.|\n)*{}(.|\n)*", said)));
+        if (meddling == Meddling::Replace) {
+            EXPECT_EQ(SaveFile(dataFolder).values()["Gold"], goldBefore) << "the restore is left as it is";
+            EXPECT_EQ(SaveFile(dataFolder, "save.db.replaced").values()["Gold"], "160") << "and the win is kept";
+        }
+        if (shell)
+            shell->release();
     }
 }
 
@@ -317,22 +370,53 @@ TEST_F(ProgramOnDisplay, KeepsEveryFileOfItsOwnFromTheProgramsThatItStarts) {
     EXPECT_THAT(open, testing::IsSupersetOf({"velmora", "lock", "save.db", "records.db", "bgm1.mp3"}));
 }
 
-TEST_F(ProgramOnDisplay, StartedWithoutStandardStreamsItWritesItsLogIntoNoFileOfItsOwn) {
-    game.emplace([environment = environmentOn(display.name())] {
-        for (const auto& [name, value] : environment)
-            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-            close(stream);
-        execl(PROGRAM, PROGRAM, "--verbose", nullptr);
-    });
-    const pid_t id = game->id();
-    ASSERT_TRUE(eventually([&] { return descriptorOf(id, dataFolder).has_value(); }));
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        EXPECT_EQ(std::filesystem::read_symlink(fmt::format("/proc/{}/fd/{}", id, stream)), "/dev/null") << stream;
-    // Once its window shows, the game has logged a good deal.
-    display.closeWindow();
-    EXPECT_EQ(game->awaitExit(), 0);
-    EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
+TEST_F(ProgramOnDisplay, ItsLogGoesIntoNoFileOfItsOwnAndStopsNothingWhereverTheStandardStreamsLead) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool closed;
+    };
+    for (const auto& [what, prepare, closed] : {
+             Case{"closed",
+                  [] {
+                      for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                          close(stream);
+                  },
+                  true},
+             // As `velmora --verbose 2>&1 | head -1` leaves them after the first line.
+             Case{"a pipe whose reader has gone",
+                  [] {
+                      std::array<int, 2> pipe{};
+                      if (::pipe(pipe.data()) != 0)
+                          return;
+                      close(pipe[0]);
+                      dup2(pipe[1], STDOUT_FILENO);
+                      dup2(pipe[1], STDERR_FILENO);
+                      close(pipe[1]);
+                  },
+                  false},
+         }) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(dataFolder);
+        game.emplace([environment = environmentOn(display.name()), prepare = prepare] {
+            for (const auto& [name, value] : environment)
+                value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+            prepare();
+            execl(PROGRAM, PROGRAM, "--verbose", nullptr);
+        });
+        const pid_t id = game->id();
+        ASSERT_TRUE(eventually([&] { return descriptorOf(id, dataFolder).has_value() || !alive(id); }));
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (closed) {
+                EXPECT_EQ(std::filesystem::read_symlink(fmt::format("/proc/{}/fd/{}", id, stream)), "/dev/null")
+                    << stream;
+            }
+        }
+        // Once its window shows, the game has logged a good deal.
+        display.closeWindow();
+        EXPECT_EQ(game->awaitExit(), 0);
+        EXPECT_EQ(fileBytes(dataFolder + "/lock"), "");
+    }
 }
 
 TEST_F(ProgramOnDisplay, ItsBrowserKeepsNoLockAndEndsWithTheGameEvenStartedWithoutStandardStreams) {

@@ -40,9 +40,10 @@ int strongestHero() {
     return best;
 }
 
+/// With all of them cleared, which a cloud load can leave under the map, any chapter plays the ending owed.
 int firstUnclearedChapter() {
     int chapter = 1;
-    while (data().getChapter(chapter) == CHAPTER_CLEARED)
+    while (chapter < CHAPTER_COUNT && data().getChapter(chapter) == CHAPTER_CLEARED)
         ++chapter;
     return chapter;
 }
