@@ -34,8 +34,11 @@ namespace engine::web {
 ///   frame SLOT          a new frame is in that slot; it stays untouched until the game says done
 ///   address URL         the view now shows the page at this address (after a link or a redirect, too); it comes
 ///                       before that page's first frame, and the game shows no frame of a load before it
-///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
-///   crashed WHY         the web process has ended; nothing more will be shown until the next load
+///   failed URL WHY      the page at URL (on its way, or on show) cannot be shown: no answer, an HTTP error, a
+///                       refused address, too much to bring, a page that stopped answering. Said once for each page
+///   crashed URL WHY     the web process has ended while URL was on its way or on show; nothing more will be shown
+///                       until the next load
+/// An address that is not the last argument holds no space: the program writes one as %20.
 ///   found N             the answer to find
 inline constexpr int BrowserDescriptor = 3;
 

@@ -76,7 +76,8 @@ private:
     void startLoad();
     void receive();
     void takeFrame(int slot);
-    void fail(const std::string& why);
+    /// Logs the address that failed, the page's own unless named.
+    void fail(const std::string& why, const std::string& address = {});
     void end();
     void showNotice(const std::string& text);
     void answerFinds(int count);
