@@ -47,8 +47,9 @@ constexpr guint PingMs = 1000;
 /// page is given up well within its time limit.
 constexpr int UnansweredShare = 3;
 /// The network process keeps what the web process has not taken yet, and has no limit of its own: it may hold this
-/// much more than when the page started, in MB, and needs about 40 for itself.
-constexpr std::uint64_t NetworkGrowthMegabytes = 56;
+/// much more than when the page started, in MB, which a page that brings no more than it may never needs; it needs
+/// about 40 for itself.
+constexpr std::uint64_t NetworkGrowthMegabytes = 3 * (PageBytes >> 20U);
 constexpr std::uint64_t NetworkOwnMegabytes = 40;
 /// How often the memory of WebKit's processes is looked at, in ms: they grow by up to 100 MB a second.
 constexpr guint MemoryWatchMs = 200;
