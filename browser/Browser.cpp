@@ -90,12 +90,14 @@ std::optional<std::uint64_t> residentMegabytes(pid_t id) {
 /// The processes that WebKit has started from this one, by name as the kernel cuts it.
 std::vector<pid_t> children(std::string_view name) {
     std::vector<pid_t> found;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string id = entry.path().filename();
+    // Processes come and go while the folder is read, which a range's step would throw for.
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string id = entry->path().filename();
         if (id.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream file(entry.path() / "stat");
+        std::ifstream file(entry->path() / "stat");
         std::string stat;
         std::getline(file, stat);
         // "pid (name) state ppid ...", where the name may hold anything.
