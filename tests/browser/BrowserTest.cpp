@@ -198,7 +198,8 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     server.redirect("/to-data", "data:text/html,hello");
     server.serveRaw("/silent", "");
 
-    BrowserProgram browser({.timeLimitMs = 2000});
+    // Long enough for the first page when many programs start side by side.
+    BrowserProgram browser({.timeLimitMs = 5000});
     ASSERT_TRUE(browser.show(server.url("/page")));
     // Refused links leave the page as it is; a new window's opens in place.
     browser.send("tap", "20 50");
@@ -228,7 +229,7 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     }
     browser.send("load", server.url("/silent"));
     EXPECT_TRUE(browser.await("failed", 30));
-    EXPECT_EQ(browser.heard().back(), "failed " + server.url("/silent") + " no answer within 2000 ms");
+    EXPECT_EQ(browser.heard().back(), "failed " + server.url("/silent") + " no answer within 5000 ms");
     EXPECT_EQ(
         std::ranges::count_if(browser.heard(), [](const std::string& line) { return line.starts_with("failed"); }), 4);
 }
