@@ -38,8 +38,8 @@ namespace engine::web {
 ///                       refused address, too much to bring, a page that stopped answering. Said once for each page
 ///   crashed URL WHY     the web process has ended while URL was on its way or on show; nothing more will be shown
 ///                       until the next load
-/// An address that is not the last argument holds no space: the program writes one as %20.
 ///   found N             the answer to find
+/// An address that is not the last argument holds no space: the program writes one as %20.
 inline constexpr int BrowserDescriptor = 3;
 
 /// The origin of the pages in the asset tree: "asset://game/a/b.html" is the asset "a/b.html".
