@@ -13,10 +13,13 @@
 
 #include <fmt/core.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -43,6 +46,10 @@ constexpr double NewsTapLimit = 1500;
 constexpr double ManualTapLimit = 2500;
 /// In % of a core. A still page costs WebKit's own timers under 1; one that draws 60 frames a second, over 100.
 constexpr double StillBrowserLimit = 5;
+/// In MB: the web process's own limit, which no process of the browser should pass for a page that never ends.
+constexpr double StreamMemoryLimit = 768;
+/// In s: a news page's time limit.
+constexpr double StoppedPageLimit = 12;
 
 class Stopwatch {
 public:
@@ -315,6 +322,82 @@ std::string manual(std::size_t bytes) {
     return page;
 }
 
+/// The peak resident memory of a process, in MB; 0 once it has gone.
+double peakMegabytesOf(pid_t id) {
+    std::ifstream status(fmt::format("/proc/{}/status", id));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+/// Opens the title's news page from a server, steps until the page has been given up, and gives the most that any
+/// process of the browser held meanwhile, and the most that the network process held, in MB.
+std::pair<double, double> holdWhileAStreamIsRefused() {
+    using namespace std::chrono_literals;
+    WebServer server;
+    server.stream("/popup/andwhatsnew.html", 1024);
+    WindowedGame game;
+    auto& news = *velmora::WebviewManager::get_instance();
+    news.setNewsServer(server.url());
+    game.open(ScreenId::Title);
+    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    news.openWebview();
+    double most = 0;
+    double network = 0;
+    const Stopwatch watch;
+    do {
+        for (const ProcessEntry& process : processesOfGroup(browserGroup())) {
+            const double megabytes = peakMegabytesOf(process.id);
+            most = std::max(most, megabytes);
+            if (process.name == "WPENetworkProce")
+                network = std::max(network, megabytes);
+        }
+        game.step();
+        game.present();
+        std::this_thread::sleep_for(5ms);
+        if (watch.milliseconds() > 120000)
+            throw std::runtime_error("a page without end was never given up");
+    } while (view->loading() || view->showsPage());
+    news.CloseWebview();
+    news.setNewsServer({});
+    return {most, network};
+}
+
+/// In s, from the moment the web process of a shown news page stops to the notice.
+double timeStoppedPageNotice() {
+    using namespace std::chrono_literals;
+    WindowedGame game;
+    auto& news = *velmora::WebviewManager::get_instance();
+    game.open(ScreenId::Title);
+    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    news.openWebview();
+    while (view->loading()) {
+        game.step();
+        std::this_thread::sleep_for(1ms);
+    }
+    const std::vector<ProcessEntry> group = processesOfGroup(browserGroup());
+    const auto web = std::ranges::find(group, "WPEWebProcess", &ProcessEntry::name);
+    if (!view->showsPage() || web == group.end())
+        throw std::runtime_error("the news page did not show");
+    const Stopwatch watch;
+    kill(web->id, SIGSTOP);
+    while (view->showsPage()) {
+        game.step();
+        std::this_thread::sleep_for(1ms);
+        if (watch.milliseconds() > 60000)
+            throw std::runtime_error("a stopped page was never given up");
+    }
+    const double seconds = watch.milliseconds() / 1000;
+    news.CloseWebview();
+    return seconds;
+}
+
 /// The medians, in ms, from a tap on the title's news button to the page's first frame: the game's own page, and a
 /// manual of 500 KB from a news server.
 std::pair<double, double> timeNewsTaps() {
@@ -497,6 +580,8 @@ bool measure() {
     const auto [newsAfterFirst, newsAfterLast] = openAndCloseNewsPages();
     const auto [newsTap, manualTap] = timeNewsTaps();
     const double browserStill = browserLoadWhileStill();
+    const auto [streamMost, streamNetwork] = holdWhileAStreamIsRefused();
+    const double stoppedNotice = timeStoppedPageNotice();
 
     const std::vector<Frame> busyDuel = playDuel(Disk::Busy);
     const Campaign busyCampaign = playCampaignDrawn(Disk::Busy);
@@ -519,6 +604,9 @@ bool measure() {
     table.row("News tap to the page's first frame, the game's own page, ms", newsTap, NewsTapLimit);
     table.row("News tap to the page's first frame, a manual of 500 KB, ms", manualTap, ManualTapLimit);
     table.row("Browser's processes, a scrolled manual standing still, % of a core", browserStill, StillBrowserLimit);
+    table.row("Most that a browser process held while a page of 1 GB was refused, MB", streamMost, StreamMemoryLimit);
+    table.figure("  of it, the most that the network process held, MB", streamNetwork);
+    table.row("Notice after the news page's web process stops, s", stoppedNotice, StoppedPageLimit);
     table.figure("Syncs on the main thread in one duel",
                  std::transform_reduce(duel.begin(), duel.end(), 0, std::plus(),
                                        [](const Frame& frame) { return frame.save.syncs; }));

@@ -10,11 +10,14 @@
 
 #include <fmt/core.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,6 +36,26 @@ constexpr double KillShare = 1.0;
 constexpr std::uint32_t DoubleClickMs = 600;
 /// WebKit looks at the web process's memory this often, in seconds.
 constexpr double MemoryPollSeconds = 0.5;
+/// What a page and all on it may bring. Markup takes about sixteen times its size in the web process, which WebKit
+/// ends only well past its limit; and the network process keeps what the web process has not taken yet, with no limit
+/// of its own. A page of news, or a long manual, brings a fraction of this.
+constexpr std::uint64_t PageBytes = std::uint64_t{8} << 20U;
+/// An idle view turns its wheel by nothing this often, in ms: WebKit says that the web process has stopped answering
+/// when such an event has gone unanswered for 3 s.
+constexpr guint PingMs = 1000;
+/// Of the page's time limit, how long a web process may go on not answering before its page is given up: one that
+/// is busy with what a page brings may come back, and its real fault be told. With the ping and WebKit's 3 s, the
+/// page is given up well within its time limit.
+constexpr int UnansweredShare = 3;
+/// The network process keeps what the web process has not taken yet, and has no limit of its own: it may hold this
+/// much more than when the page started, in MB, which a page that brings no more than it may never needs; it needs
+/// about 40 for itself.
+constexpr std::uint64_t NetworkGrowthMegabytes = 3 * (PageBytes >> 20U);
+constexpr std::uint64_t NetworkOwnMegabytes = 40;
+/// How often the memory of WebKit's processes is looked at, in ms: they grow by up to 100 MB a second.
+constexpr guint MemoryWatchMs = 200;
+/// Of an address that comes from a page, in a reason.
+constexpr std::size_t ReasonAddressLength = 200;
 
 bool allowedAddress(std::string_view address) {
     const std::size_t colon = address.find(':');
@@ -41,6 +64,53 @@ bool allowedAddress(std::string_view address) {
     std::string scheme(address.substr(0, colon));
     std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     return scheme == "http" || scheme == "https" || scheme == AssetScheme;
+}
+
+/// An address as the game takes it: one argument, which no space splits.
+std::string oneWord(std::string_view address) {
+    std::string word;
+    for (const char c : address)
+        word += c == ' ' ? std::string_view("%20") : std::string_view(&c, 1);
+    return word;
+}
+
+std::string clipped(std::string_view address) {
+    return oneWord(address.substr(0, ReasonAddressLength));
+}
+
+/// Nothing once the process has gone.
+std::optional<std::uint64_t> residentMegabytes(pid_t id) {
+    std::ifstream file(fmt::format("/proc/{}/statm", id));
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    if (!(file >> size >> resident))
+        return std::nullopt;
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) >> 20U;
+}
+
+/// The processes that WebKit has started from this one, by name as the kernel cuts it.
+std::vector<pid_t> children(std::string_view name) {
+    std::vector<pid_t> found;
+    // Processes come and go while the folder is read, which a range's step would throw for.
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string id = entry->path().filename();
+        if (id.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(entry->path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        // "pid (name) state ppid ...", where the name may hold anything.
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size())
+            continue;
+        const pid_t parent = std::atoi(stat.c_str() + close + 4);
+        if (parent == getpid() && std::string_view(stat).substr(open + 1, close - open - 1) == name)
+            found.push_back(std::atoi(id.c_str()));
+    }
+    return found;
 }
 
 /// WebKit cuts a frame's size down to whole pixels: a scale a hair larger makes it the nearest whole size instead, so
@@ -243,6 +313,8 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(onPageCommitted), this);
+    g_signal_connect(m_view, "resource-load-started", G_CALLBACK(onResourceStarted), this);
+    g_signal_connect(m_view, "notify::is-web-process-responsive", G_CALLBACK(onResponsive), this);
     g_signal_connect(webkit_web_view_get_find_controller(m_view), "counted-matches", G_CALLBACK(onCountedMatches),
                      this);
 }
@@ -252,6 +324,20 @@ bool Browser::run() {
         m_link.descriptor(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
         [](int, GIOCondition, gpointer data) -> gboolean {
             static_cast<Browser*>(data)->receive();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
+    g_timeout_add(
+        MemoryWatchMs,
+        [](gpointer data) -> gboolean {
+            static_cast<Browser*>(data)->watchMemory();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
+    g_timeout_add(
+        PingMs,
+        [](gpointer data) -> gboolean {
+            static_cast<Browser*>(data)->ping();
             return G_SOURCE_CONTINUE;
         },
         this);
@@ -322,17 +408,47 @@ void Browser::handle(const Message& message) {
 }
 
 void Browser::load(const std::string& address) {
-    m_superseded = m_awaiting;
-    m_fromGame = true;
-    m_reported = false;
+    begin(address);
     if (!allowedAddress(address)) {
         fail("refused address");
-        m_fromGame = false;
         return;
     }
-    m_awaiting = true;
-    armTimeLimit();
+    // WebKit ends the page on its way, if there is one, before it starts this.
+    m_load.state = Load::State::Asked;
     webkit_web_view_load_uri(m_view, address.c_str());
+}
+
+void Browser::begin(std::string address) {
+    m_load = {Load::State::Awaited, m_load.number + 1, oneWord(address), 0};
+    armTimeLimit();
+    m_networkLimit = NetworkGrowthMegabytes + NetworkOwnMegabytes;
+    for (const pid_t id : m_helpers.network)
+        m_networkLimit = std::max(m_networkLimit, residentMegabytes(id).value_or(0) + NetworkGrowthMegabytes);
+}
+
+void Browser::giveUp(const std::string& why) {
+    fail(why);
+    // Stopping the load would not end a page that has begun to show, and a stuck process cannot take the word.
+    webkit_web_view_terminate_web_process(m_view);
+}
+
+void Browser::watchMemory() {
+    if (m_helpers.stale)
+        m_helpers = {children("WPEWebProcess"), children("WPENetworkProce"), false};
+    for (const pid_t id : m_helpers.web) {
+        const std::optional<std::uint64_t> megabytes = residentMegabytes(id);
+        m_helpers.stale |= !megabytes;
+        // WebKit looks at the same limit, but may let the process grow to several times it first.
+        if (megabytes && m_options.memoryLimitMb > 0 &&
+            *megabytes > static_cast<std::uint64_t>(m_options.memoryLimitMb))
+            giveUp(fmt::format("the page needed more than {} MB", m_options.memoryLimitMb));
+    }
+    for (const pid_t id : m_helpers.network) {
+        const std::optional<std::uint64_t> megabytes = residentMegabytes(id);
+        m_helpers.stale |= !megabytes;
+        if (megabytes && *megabytes > m_networkLimit)
+            giveUp(fmt::format("the page brought more than the network process may hold, {} MB", *megabytes));
+    }
 }
 
 void Browser::resize(const ViewSize& size) {
@@ -350,6 +466,9 @@ void Browser::tap(double x, double y) {
     // WebKit takes clicks less than half a second apart for a double click, wherever they land; each tap of the game
     // is a click of its own, so its time is put past that.
     m_lastTap = std::max(milliseconds(), m_lastTap + DoubleClickMs);
+    m_lastInput = milliseconds();
+    m_pointerX = static_cast<int>(x * scale);
+    m_pointerY = static_cast<int>(y * scale);
     wpe_input_pointer_event event{wpe_input_pointer_event_type_motion,
                                   m_lastTap,
                                   static_cast<int>(x * scale),
@@ -375,6 +494,7 @@ void Browser::scroll(double dx, double dy) {
     event.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d |
                                                              wpe_input_axis_event_type_motion_smooth);
     event.base.time = milliseconds();
+    m_lastInput = event.base.time;
     event.base.x = static_cast<int>(m_options.size.width * scale / 2);
     event.base.y = static_cast<int>(m_options.size.height * scale / 2);
     // A wheel's delta points where the page moves, the opposite of where the view goes.
@@ -390,10 +510,21 @@ void Browser::find(const std::string& text) {
 }
 
 void Browser::fail(const std::string& why) {
-    if (m_reported)
+    if (m_load.state == Load::State::Failed)
         return;
-    m_reported = true;
-    send("failed", why);
+    m_load.state = Load::State::Failed;
+    disarmTimeLimit();
+    send("failed", m_load.address + " " + why);
+}
+
+void Browser::ping() {
+    // Input is such a question too, and a view that has shown nothing has no web process to ask.
+    if (m_load.number == 0 || milliseconds() - m_lastInput < PingMs)
+        return;
+    // A wheel's turn of nothing: WebKit waits for an answer to it, as it does not for a pointer's move, and it
+    // neither scrolls nor ends a scroll as a smooth one would.
+    wpe_input_axis_event event{wpe_input_axis_event_type_motion, milliseconds(), m_pointerX, m_pointerY, 0, 0, 0};
+    wpe_view_backend_dispatch_axis_event(wpe_view_backend_exportable_fdo_get_view_backend(m_exportable), &event);
 }
 
 void Browser::armTimeLimit() {
@@ -403,9 +534,8 @@ void Browser::armTimeLimit() {
         [](gpointer data) -> gboolean {
             auto& self = *static_cast<Browser*>(data);
             self.m_timeLimit = 0;
-            if (self.m_awaiting) {
+            if (self.m_load.state == Load::State::Asked || self.m_load.state == Load::State::Awaited) {
                 self.fail(fmt::format("no answer within {} ms", self.m_options.timeLimitMs));
-                self.m_awaiting = false;
                 webkit_web_view_stop_loading(self.m_view);
             }
             return G_SOURCE_REMOVE;
@@ -517,24 +647,30 @@ void Browser::serveAsset(WebKitURISchemeRequest* request, gpointer data) {
 
 void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
+    Load& load = self.m_load;
+    const char* address = webkit_web_view_get_uri(view);
     if (event == WEBKIT_LOAD_STARTED) {
-        if (!self.m_awaiting) {
-            // A link, or a new window's page loading in place.
-            self.m_fromGame = false;
-            self.m_reported = false;
-            self.m_awaiting = true;
-            self.armTimeLimit();
+        if (load.state == Load::State::Asked) {
+            // The game's page: what came before belongs to the one it replaced.
+            load.state = Load::State::Awaited;
+            load.bytes = 0;
+            if (address)
+                load.address = oneWord(address);
+        } else {
+            // A link, or a new window's page loading in place. The view still gives the address of the page on show.
+            self.begin(self.m_nextAddress);
         }
         return;
     }
+    if (load.state != Load::State::Awaited)
+        return;
+    if (event == WEBKIT_LOAD_REDIRECTED && address)
+        load.address = oneWord(address);
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
-    self.m_awaiting = false;
-    self.disarmTimeLimit();
     WebKitWebResource* page = webkit_web_view_get_main_resource(view);
     WebKitURIResponse* response = page ? webkit_web_resource_get_response(page) : nullptr;
     const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
-    const char* address = webkit_web_view_get_uri(view);
     if (status >= 400) {
         self.fail(fmt::format("HTTP status {}", status));
         webkit_web_view_stop_loading(view);
@@ -544,38 +680,44 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
         self.fail("refused address");
         webkit_web_view_stop_loading(view);
     } else {
-        self.send("address", address);
+        load.state = Load::State::Idle;
+        self.disarmTimeLimit();
+        self.m_helpers.stale = true;
+        self.send("address", oneWord(address));
     }
-    self.m_fromGame = false;
 }
 
 gboolean Browser::onLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
     log::debug("velmora-web: {} failed: {}", uri ? uri : "", error ? error->message : "");
-    // A load that gives way to the next is no failure, and one that a policy decision here stopped has been told of
-    // as it was stopped: the ends of either may come after the next page has started on its way. WebKit cancels a
-    // load itself when a redirect leads where no page may load, and that counts.
-    const bool cancelled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-    if (cancelled && std::exchange(self.m_superseded, false))
+    // WebKit draws no error page of its own: the game says what went wrong. A failure after the commit leaves what
+    // has come on show, and one of a page that is not on its way is no news: the game has asked for the next, or it
+    // has been told already.
+    if (event == WEBKIT_LOAD_COMMITTED || self.m_load.state != Load::State::Awaited)
         return TRUE;
-    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
-        std::exchange(self.m_stoppedHere, false))
+    // WebKit ends a load with the address where a redirect led when that address may not load, before it says that
+    // the load was redirected: a redirect to file: or asset: is cancelled, one to data: is said to use a restricted
+    // port.
+    if (uri && (!allowedAddress(uri) || oneWord(uri) != self.m_load.address)) {
+        self.fail("redirected to a refused address, " + clipped(uri));
         return TRUE;
-    if (event != WEBKIT_LOAD_COMMITTED && self.m_awaiting) {
-        self.disarmTimeLimit();
-        self.m_awaiting = false;
-        self.m_fromGame = false;
-        self.fail(cancelled ? "refused address" : error && error->message ? error->message : "not shown");
     }
-    // WebKit draws no error page of its own: the game says what went wrong.
+    // A cancelled load gave way to another, whoever asked for either; a fragment of the page that shows leaves that
+    // page in place. What a policy decision here stopped has been told of as it was stopped.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        self.m_load.state = Load::State::Idle;
+        self.disarmTimeLimit();
+        return TRUE;
+    }
+    self.fail(error && error->message ? error->message : "not shown");
     return TRUE;
 }
 
 gboolean Browser::onTlsFailed(WebKitWebView*, const char*, GTlsCertificate*, GTlsCertificateFlags, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
-    self.disarmTimeLimit();
-    self.m_awaiting = false;
-    self.fail("the site's certificate is not trusted");
+    if (self.m_load.state == Load::State::Awaited)
+        self.fail("the site's certificate is not trusted");
     return TRUE;
 }
 
@@ -587,11 +729,9 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         // Until the page commits, the only response that is asked about is its own: an error is said at once, and
         // never drawn.
         const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(answer));
-        if (self.m_awaiting && status >= 400) {
+        const bool awaited = self.m_load.state == Load::State::Awaited;
+        if (awaited && status >= 400) {
             webkit_policy_decision_ignore(decision);
-            self.m_stoppedHere = true;
-            self.disarmTimeLimit();
-            self.m_awaiting = false;
             self.fail(fmt::format("HTTP status {}", status));
             return TRUE;
         }
@@ -601,12 +741,8 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
             return TRUE;
         }
         webkit_policy_decision_ignore(decision);
-        self.m_stoppedHere = true;
-        if (self.m_awaiting) {
-            self.disarmTimeLimit();
-            self.m_awaiting = false;
+        if (awaited)
             self.fail("not a kind of page that can be shown");
-        }
         return TRUE;
     }
     WebKitNavigationAction* action =
@@ -616,15 +752,13 @@ gboolean Browser::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     if (!address || !allowedAddress(address)) {
         webkit_policy_decision_ignore(decision);
         log::debug("velmora-web: refused a way to {}", address ? address : "");
-        if (self.m_fromGame && self.m_awaiting) {
-            self.m_stoppedHere = webkit_navigation_action_is_redirect(action);
-            self.disarmTimeLimit();
-            self.m_awaiting = false;
-            self.fail("refused address");
-        }
+        // A refused link leaves the page as it is; the game's own addresses are refused before they get here.
+        if (webkit_navigation_action_is_redirect(action) && self.m_load.state == Load::State::Awaited)
+            self.fail("redirected to a refused address, " + clipped(address ? address : ""));
         return TRUE;
     }
     // A new window's page comes through "create", which loads it in place.
+    self.m_nextAddress = address;
     webkit_policy_decision_use(decision);
     return TRUE;
 }
@@ -640,18 +774,67 @@ WebKitWebView* Browser::onCreate(WebKitWebView* view, WebKitNavigationAction* ac
 void Browser::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto& self = *static_cast<Browser*>(data);
     const char* why = terminationReason(reason);
-    log::warning("velmora-web: the web process has ended: {}", why);
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        log::warning("velmora-web: the web process has ended: {}", why);
     self.disarmTimeLimit();
-    self.m_awaiting = false;
-    self.m_fromGame = false;
-    self.m_reported = true;
+    self.m_helpers.stale = true;
     // A buffer still here outlived its process only if its resource has not gone yet; it can be let go as usual.
     self.releaseHeldBuffer();
-    self.send("crashed", why);
+    // One ended here has been told of with its reason.
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && self.m_load.state != Load::State::Failed)
+        self.send("crashed", self.m_load.address + " " + why);
+    self.m_load.state = Load::State::Failed;
     while (!self.m_finds.empty()) {
         self.m_finds.pop_front();
         self.send("found", "0");
     }
+}
+
+namespace {
+
+/// A resource counts for the page that was on its way or on show when it started, and for no later one.
+struct Counted {
+    Browser* browser;
+    unsigned load;
+};
+
+} // namespace
+
+void Browser::onResourceStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    g_signal_connect_data(
+        resource, "received-data", G_CALLBACK(onReceivedData), new Counted{&self, self.m_load.number},
+        [](gpointer counted, GClosure*) { delete static_cast<Counted*>(counted); }, GConnectFlags{});
+}
+
+void Browser::onReceivedData(WebKitWebResource*, guint64 length, gpointer data) {
+    const auto& counted = *static_cast<const Counted*>(data);
+    Browser& self = *counted.browser;
+    if (counted.load != self.m_load.number)
+        return;
+    self.m_load.bytes += length;
+    if (self.m_load.bytes <= PageBytes)
+        return;
+    self.giveUp(fmt::format("the page brought more than {} MB", PageBytes >> 20U));
+}
+
+void Browser::onResponsive(GObject*, GParamSpec*, gpointer data) {
+    auto& self = *static_cast<Browser*>(data);
+    if (self.m_unanswered)
+        g_source_remove(self.m_unanswered);
+    self.m_unanswered = 0;
+    if (webkit_web_view_get_is_web_process_responsive(self.m_view))
+        return;
+    // Stopped, or busy without end: the page on show stays frozen, and one on its way never comes.
+    self.m_unanswered = g_timeout_add(
+        static_cast<guint>(self.m_options.timeLimitMs / UnansweredShare),
+        [](gpointer data) -> gboolean {
+            auto& self = *static_cast<Browser*>(data);
+            self.m_unanswered = 0;
+            self.giveUp("the page stopped answering");
+            return G_SOURCE_REMOVE;
+        },
+        &self);
 }
 
 void Browser::onCountedMatches(WebKitFindController*, guint count, gpointer data) {

@@ -8,9 +8,11 @@
 #include <wpe/webkit.h>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct wpe_fdo_shm_exported_buffer;
 struct wpe_view_backend_exportable_fdo;
@@ -39,10 +41,18 @@ private:
     void scroll(double dx, double dy);
     void find(const std::string& text);
 
-    /// Sends `failed` once for the page that the game is waiting for.
+    /// A new page on its way, numbered after the last.
+    void begin(std::string address);
+    /// Sends `failed` for the page on its way or on show, once.
     void fail(const std::string& why);
     void armTimeLimit();
     void disarmTimeLimit();
+    /// Turns the wheel by nothing, so that WebKit sees whether the web process still answers.
+    void ping();
+    /// Fails the page, and ends the web process that holds it.
+    void giveUp(const std::string& why);
+    /// Gives up a page whose processes hold more than they may.
+    void watchMemory();
 
     void offer(wpe_fdo_shm_exported_buffer* buffer);
     void deliver();
@@ -66,6 +76,10 @@ private:
                                    gpointer data);
     static WebKitWebView* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data);
+    static void onResourceStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest* request,
+                                  gpointer data);
+    static void onReceivedData(WebKitWebResource* resource, guint64 length, gpointer data);
+    static void onResponsive(GObject* view, GParamSpec* property, gpointer data);
     static void onCountedMatches(WebKitFindController* controller, guint count, gpointer data);
     static void onDownload(WebKitWebContext* context, WebKitDownload* download, gpointer data);
 
@@ -81,17 +95,44 @@ private:
     /// The game stopped reading.
     bool m_gaveUp = false;
 
-    /// A page of the main frame is on its way: asked for by the game, or followed from a link.
-    bool m_awaiting = false;
-    /// The game asked for it, so a refusal of it or of its redirects is a failure too.
-    bool m_fromGame = false;
-    /// The game asked for a page while another was on its way, which WebKit then cancels.
-    bool m_superseded = false;
-    /// A policy decision here stopped a load that had begun, and said so; its end is no news.
-    bool m_stoppedHere = false;
-    /// `failed` has gone for this page.
-    bool m_reported = false;
+    /// Where the page of the main frame stands. Each page that the game or a link asks for has a number of its own, so
+    /// that the late end of one that gave way, or its time limit, is never taken for news of the next.
+    struct Load {
+        enum class State {
+            /// No page is on its way: the last one shows, or none was asked for.
+            Idle,
+            /// The game has asked for it, and WebKit is still ending the one before.
+            Asked,
+            /// On its way since WebKit started it, from the game's address or from a link.
+            Awaited,
+            /// Its failure has been told, and nothing more of it will be.
+            Failed,
+        };
+        State state = State::Idle;
+        unsigned number = 0;
+        /// Where it leads, as WebKit writes it out after redirects: what a failure names.
+        std::string address;
+        /// What the page and everything on it have brought so far.
+        std::uint64_t bytes = 0;
+    };
+    Load m_load;
+    /// Where the last way that was let through leads: the next load that WebKit starts, unless the game asks.
+    std::string m_nextAddress;
     guint m_timeLimit = 0;
+    /// Runs while WebKit says that the web process does not answer.
+    guint m_unanswered = 0;
+    /// WebKit's processes, looked for again when one may have come or gone.
+    struct Helpers {
+        std::vector<pid_t> web;
+        std::vector<pid_t> network;
+        bool stale = true;
+    } m_helpers;
+    /// For the network process while this page is on its way or on show, in MB.
+    std::uint64_t m_networkLimit = 0;
+    /// Where the last tap put the pointer; outside the view before any.
+    int m_pointerX = -1;
+    int m_pointerY = -1;
+    std::uint32_t m_lastInput = 0;
 
     SentSurface m_surface;
     /// A slot of the surface is busy from `frame` until the game's `done`.

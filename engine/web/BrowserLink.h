@@ -35,12 +35,15 @@ namespace engine::web {
 ///   frame SLOT          a new frame is in that slot; it stays untouched until the game says done
 ///   address URL         the view now shows the page at this address (after a link or a redirect, too); it comes
 ///                       before that page's first frame, and the game shows no frame of a load before it
-///   failed WHY          this page cannot be shown: no answer, an HTTP error, a refused address
-///   crashed WHY         the web process has ended; nothing more will be shown until the next load
+///   failed URL WHY      the page at URL (on its way, or on show) cannot be shown: no answer, an HTTP error, a
+///                       refused address, too much to bring, a page that stopped answering. Said once for each page
+///   crashed URL WHY     the web process has ended while URL was on its way or on show; nothing more will be shown
+///                       until the next load
 ///   found N             the answer to find
 ///   place TOP VIEW PAGE where the page stands, in whole CSS pixels: the row at the top of the view, the view's height
 ///                       and the page's, never less than the view's. It follows a frame whenever one of them has
 ///                       changed, and once after each page's first frame; a page that draws nothing says nothing
+/// An address that is not the last argument holds no space: the program writes one as %20.
 ///
 /// Either side takes what the other sends as it would a stranger's: whole numbers are only digits, and a message that
 /// breaks these rules can end the link.

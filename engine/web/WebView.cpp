@@ -167,12 +167,11 @@ void WebView::receive() {
             if (loadable(message->text))
                 m_url = message->text;
             m_committed = true;
-        } else if (word == "failed") {
-            fail(message->text);
-        } else if (word == "crashed") {
-            // Once for each death: the program itself goes on, and says nothing more of it.
-            log::warning("The web process of {} ended: {}", m_url, message->text);
-            showNotice(m_setup.failureNotice);
+        } else if (word == "failed" || word == "crashed") {
+            // One line and one notice for each: the program is ended with its group, and says nothing more.
+            const std::string why = message->rest(1);
+            const std::string address = message->arguments.empty() ? std::string() : message->arguments.front();
+            fail(word == "failed" ? why : "its web process ended, " + why, address);
         } else if (word == "place") {
             place(*message);
         } else if (word == "found") {
@@ -215,8 +214,9 @@ bool WebView::tell(std::string_view word, const std::string& arguments) {
     return false;
 }
 
-void WebView::fail(const std::string& why) {
-    log::warning("Cannot show {}: {}", m_url.empty() ? "the page" : m_url, why);
+void WebView::fail(const std::string& why, const std::string& address) {
+    const std::string& named = address.empty() ? m_url : address;
+    log::warning("Cannot show {}: {}", named.empty() ? "the page" : named, why);
     end();
     showNotice(m_setup.failureNotice);
 }

@@ -86,7 +86,8 @@ private:
     void takeFrame(int slot);
     /// False, with the page given up, when the message does not go: the program would wait for it for ever.
     bool tell(std::string_view word, const std::string& arguments);
-    void fail(const std::string& why);
+    /// Logs the address that failed, the page's own unless named.
+    void fail(const std::string& why, const std::string& address = {});
     void end();
     void showNotice(const std::string& text);
     void answerFinds(int count);

@@ -210,12 +210,16 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
         <a href="file:///etc/hostname" style="display:block; height:100px">file</a>
         <a href="data:text/html,hello" style="display:block; height:100px">data</a>
         <a href="asset://game/popup/andwhatsnew.html" style="display:block; height:100px">game</a>
-        <a href="/other" target="_blank" style="display:block; height:100px">other</a>)");
+        <a href="/other" target="_blank" style="display:block; height:100px">other</a>
+        <a href="/silent" style="display:block; height:100px">silent</a>
+        <a href="#end" style="display:block; height:100px">end</a><div id=end style="height:2000px"></div>)");
     server.serve("/other", "<p>other");
     server.redirect("/to-file", "file:///etc/hostname");
+    server.redirect("/to-data", "data:text/html,hello");
     server.redirect("/to-game", NEWS);
     server.serveRaw("/silent", "");
 
+    // Long enough for the first page when many programs start side by side.
     BrowserProgram browser({.timeLimitMs = 5000});
     ASSERT_TRUE(browser.show(server.url("/page")));
     // Refused links leave the page as it is; a new window's opens in place.
@@ -227,17 +231,33 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
     EXPECT_EQ(browser.heard().back(), "address " + server.url("/other"));
     EXPECT_EQ(
         std::ranges::count_if(browser.heard(), [](const std::string& said) { return said.starts_with("address"); }), 2);
+
+    // A link tapped while another's page is on its way replaces it, and so does a fragment of the page on show.
+    for (const std::string second : {"20 350", "20 550"}) {
+        ASSERT_TRUE(browser.show(server.url("/page")));
+        browser.send("tap", "20 450");
+        ASSERT_TRUE(eventually([&] { return server.requests().back() == "/silent"; }, 10));
+        browser.send("tap", second);
+        browser.readFor(3);
+    }
+    EXPECT_THAT(browser.heard(), testing::Contains("address " + server.url("/other")));
     EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("failed"))));
 
-    // Said at once, not when the time limit runs out.
-    for (const std::string path : {"/to-file", "/to-game", "/missing"}) {
+    // Said at once, not when the time limit runs out, with the address that failed and why.
+    for (const auto& [path, why] :
+         {std::pair{"/to-file", "redirected to a refused address, file:///etc/hostname"},
+          {"/to-data", "redirected to a refused address, data:text/html,hello"},
+          {"/to-game", "redirected to a refused address, asset://game/popup/andwhatsnew.html"},
+          {"/missing", "HTTP status 404"}}) {
         browser.send("load", server.url(path));
-        EXPECT_TRUE(browser.await("failed", 1.5)) << path;
+        ASSERT_TRUE(browser.await("failed", 1.5)) << path;
+        EXPECT_EQ(browser.heard().back(), fmt::format("failed {} {}", server.url(path), why));
     }
     browser.send("load", server.url("/silent"));
     EXPECT_TRUE(browser.await("failed", 30));
-    EXPECT_THAT(browser.heard(), testing::Contains("failed HTTP status 404"));
-    EXPECT_EQ(browser.heard().back(), "failed no answer within 5000 ms");
+    EXPECT_EQ(browser.heard().back(), "failed " + server.url("/silent") + " no answer within 5000 ms");
+    EXPECT_EQ(
+        std::ranges::count_if(browser.heard(), [](const std::string& line) { return line.starts_with("failed"); }), 5);
 }
 
 TEST(Browser, WaitsForAGameThatReadsLateAndTakesOnlyNumbersThatAreNumbers) {
@@ -457,13 +477,43 @@ TEST(Browser, ReportsAWebProcessThatDiesAndStartsAnother) {
     ASSERT_GT(killed, 0);
     kill(killed, SIGKILL);
     ASSERT_TRUE(browser.await("crashed"));
-    EXPECT_EQ(browser.heard().back(), "crashed crashed or killed");
+    EXPECT_EQ(browser.heard().back(), "crashed " + NEWS + " crashed or killed");
     ASSERT_TRUE(browser.show(NEWS));
     EXPECT_NE(webProcess(browser), killed);
 
+    // Past its limit, whether WebKit or the program sees it first.
     browser.send("load", server.url("/huge"));
-    ASSERT_TRUE(browser.await("crashed", 60));
-    EXPECT_EQ(browser.heard().back(), "crashed past the memory limit");
+    for (std::optional<engine::web::Message> message; (message = browser.next(60));) {
+        if (message->word == "crashed" || message->word == "failed") {
+            EXPECT_THAT(browser.heard().back(),
+                        testing::AnyOf("crashed " + server.url("/huge") + " past the memory limit",
+                                       "failed " + server.url("/huge") + " the page needed more than 300 MB"));
+            break;
+        }
+    }
+    EXPECT_THAT(browser.heard().back(), testing::ContainsRegex("^(crashed|failed) "));
+
+    // One that stops answering is told of too, once a page has shown; WebKit knows it from the pointer's moves.
+    ASSERT_TRUE(browser.show(NEWS));
+    const pid_t stopped = webProcess(browser);
+    kill(stopped, SIGSTOP);
+    const std::optional<engine::web::Message> failed = browser.await("failed", 30);
+    kill(stopped, SIGKILL);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, NEWS + " the page stopped answering");
+    EXPECT_TRUE(browser.show(NEWS));
+}
+
+TEST(Browser, StopsAPageThatBringsTooMuch) {
+    WebServer server;
+    server.stream("/endless", 1024);
+    BrowserProgram browser({.timeLimitMs = 60000, .memoryLimitMb = 768});
+    browser.send("load", server.url("/endless"));
+    ASSERT_TRUE(browser.await("failed", 60));
+    // As many megabytes as it may bring, or as the network process may hold when the web process is slower.
+    EXPECT_THAT(browser.heard().back(),
+                testing::StartsWith("failed " + server.url("/endless") + " the page brought more than "));
+    EXPECT_THAT(browser.heard(), testing::Not(testing::Contains(testing::StartsWith("crashed"))));
     EXPECT_TRUE(browser.show(NEWS));
 }
 

@@ -9,6 +9,27 @@
 #include <sstream>
 
 namespace testing_support {
+namespace {
+
+/// A megabyte of paragraphs at a time, each chunk a sixteenth of it.
+void streamMarkup(int connection, int megabytes) {
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n";
+    if (send(connection, head.data(), head.size(), MSG_NOSIGNAL) < 0)
+        return;
+    constexpr std::size_t ChunkBytes = 64 * 1024;
+    std::string body;
+    while (body.size() < ChunkBytes)
+        body += "<p>More of a page that never ends, and then some more of it.</p>\n";
+    body.resize(ChunkBytes);
+    const std::string chunk = fmt::format("{:x}\r\n{}\r\n", body.size(), body);
+    for (int sent = 0; sent < megabytes * 16; ++sent) {
+        if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0)
+            return;
+    }
+    send(connection, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+}
+
+} // namespace
 
 WebServer::WebServer() : m_listener(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
@@ -50,6 +71,11 @@ void WebServer::serveRaw(const std::string& path, std::string response) {
     m_responses[path] = std::move(response);
 }
 
+void WebServer::stream(const std::string& path, int megabytes) {
+    const std::lock_guard lock(m_mutex);
+    m_streams[path] = megabytes;
+}
+
 std::vector<std::string> WebServer::requests() const {
     const std::lock_guard lock(m_mutex);
     return m_requests;
@@ -69,12 +95,17 @@ void WebServer::answer(int connection) {
     std::istringstream(request) >> method >> path;
 
     std::string response = "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\nNot found";
+    int streamed = 0;
     {
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(path);
         if (m_responses.contains(path))
             response = m_responses[path];
+        if (m_streams.contains(path))
+            streamed = m_streams[path];
     }
+    if (streamed > 0)
+        return streamMarkup(connection, streamed);
     if (response.empty())
         recv(connection, request.data(), request.size(), MSG_WAITALL);
     else

@@ -20,6 +20,8 @@ public:
     void redirect(const std::string& path, const std::string& target);
     /// Answers with exactly these bytes. With none it says nothing, until the client hangs up.
     void serveRaw(const std::string& path, std::string response);
+    /// Answers with this many megabytes of markup in chunks, as a page without end would, or until the client hangs up.
+    void stream(const std::string& path, int megabytes);
 
     /// The paths asked for so far, in order.
     std::vector<std::string> requests() const;
@@ -31,6 +33,7 @@ private:
     int m_port = 0;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_responses;
+    std::map<std::string, int> m_streams;
     std::vector<std::string> m_requests;
     std::thread m_thread;
 };

@@ -179,6 +179,23 @@ TEST_F(WebViewTest, FollowsLinksOnATapButNotOnADragAndReloads) {
     EXPECT_THAT(requests(), ElementsAre("/dir/page", "/dir/next", "/dir/next"));
 }
 
+TEST_F(WebViewTest, ShowsThePageOfTheLastTapAndNamesALinkThatFails) {
+    serveRaw("/silent", "");
+    serve("/dir/next", "<a href=missing style='display: block; height: 100px'>Second</a>");
+    showPage("<a href=/silent style='display: block; height: 100px'>Silent</a>"
+             "<a href=next style='display: block; height: 100px'>Next</a>");
+    // A tap before the page of the one before has answered is followed, as a browser does.
+    tap(Vec2{20, 720 - 50 * PixelsPerCss});
+    EXPECT_TRUE(waitFor(*this, [&] { return requests().back() == "/silent"; }));
+    tap(Vec2{20, 720 - 150 * PixelsPerCss});
+    EXPECT_TRUE(waitFor(*this, [&] { return view->showsPage() && shown("Second") == 1; }));
+    EXPECT_THAT(warnings, testing::IsEmpty());
+
+    tap(Vec2{20, 720 - 50 * PixelsPerCss});
+    EXPECT_TRUE(waitFor(*this, [&] { return showsText("sorry"); }));
+    EXPECT_THAT(warnings, ElementsAre("Cannot show " + url("/dir/missing") + ": HTTP status 404"));
+}
+
 TEST_F(WebViewTest, LaysOutAFlexibleRowAsABrowserDoes) {
     // A sidebar beside the main column, as documentation pages have them.
     showPage("<div style='display: flex; height: 400px'>"
@@ -206,22 +223,42 @@ TEST_F(WebViewTest, ShowsANoticeForWhatItCannotLoad) {
     redirect("/loop", "/loop");
     redirect("/to-file", "file://" + dataFile("secret.html"));
     redirect("/to-asset", web::AssetOrigin + std::string("/popup/andwhatsnew.html"));
+    redirect("/to-data", "data:text/html,Secret");
+    stream("/endless", 1024);
 
-    // Port 9 is one that browsers refuse to use.
-    std::vector<std::string> addresses{"http://127.0.0.1:9/", WebServer().url("/down"),
-                                       "file://" + dataFile("secret.html"), "nonsense",
-                                       web::AssetOrigin + repeated("/..", 20) + dataFile("secret.html")};
-    for (const char* path : {"/missing", "/babble", "/broken", "/loop", "/to-file", "/to-asset"})
-        addresses.push_back(url(path));
-    for (const auto& address : addresses) {
-        // Said at once, not left to the time limit.
+    // The address, and the start of the line that names it as it failed: WebKit writes dot segments out.
+    const std::string outside = web::AssetOrigin + repeated("/..", 20) + dataFile("secret.html");
+    std::vector<std::pair<std::string, std::string>> failures{
+        // Port 9 is one that browsers refuse to use.
+        {"http://127.0.0.1:9/", "refused address"},
+        {WebServer().url("/down"), ""},
+        {"file://" + dataFile("secret.html"), "not an http"},
+        {"nonsense", "not an http"},
+        {outside, "Cannot show " + std::string(web::AssetOrigin) + dataFile("secret.html") + ": no such asset"}};
+    for (const auto& [path, why] : {std::pair{"/missing", "HTTP status 404"},
+                                    {"/babble", ""},
+                                    {"/broken", "HTTP status 500"},
+                                    {"/loop", ""},
+                                    {"/to-file", "redirected to a refused address, file:"},
+                                    {"/to-asset", "redirected to a refused address, asset:"},
+                                    {"/to-data", "redirected to a refused address, data:"},
+                                    {"/endless", "the page brought more than"}})
+        failures.emplace_back(url(path), why);
+    for (const auto& [address, why] : failures) {
+        // Said at once, not left to the time limit, in one line that names the address and why.
+        warnings.clear();
         const auto start = std::chrono::steady_clock::now();
         begin(address, 20s);
+        // A page without end shows what it has brought until it has brought too much.
         finishLoading(*this, *view);
+        waitFor(
+            *this, [&] { return showsText("sorry"); }, 10s);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << address;
         EXPECT_TRUE(showsText("sorry")) << address;
         EXPECT_FALSE(view->showsPage()) << address;
         EXPECT_EQ(shown("Secret"), 0) << address;
+        const std::string line = why.starts_with("Cannot show") ? why : "Cannot show " + address + ": " + why;
+        EXPECT_THAT(warnings, ElementsAre(testing::StartsWith(line))) << address;
     }
 }
 
@@ -275,21 +312,33 @@ TEST_F(WebViewTest, AFetchedPageReachesNeitherFilesNorAssets) {
     EXPECT_THAT(requests(), ElementsAre("/dir/page"));
 }
 
-TEST_F(WebViewTest, AWebProcessThatDiesGivesANoticeOnceAndTheViewLoadsAgain) {
-    showPage("<p>Fine");
-    const auto group = processesOfGroup(browserGroup());
-    const auto web = std::ranges::find(group, "WPEWebProcess", &ProcessEntry::name);
-    ASSERT_NE(web, group.end());
-    kill(web->id, SIGKILL);
-    EXPECT_TRUE(waitFor(*this, [&] { return showsText("sorry"); }));
-    EXPECT_FALSE(view->showsPage());
-    EXPECT_EQ(shown("Fine"), 0);
-    run(1);
-    EXPECT_THAT(warnings, ElementsAre(HasSubstr("web process")));
+TEST_F(WebViewTest, AWebProcessThatDiesOrStopsGivesANoticeOnceAndTheViewLoadsAgain) {
+    for (const auto& [signal, why] :
+         {std::pair{SIGKILL, "its web process ended, crashed or killed"}, {SIGSTOP, "the page stopped answering"}}) {
+        warnings.clear();
+        serve("/dir/page", "<p>Fine");
+        begin(url("/dir/page"), 12s);
+        finishLoading(*this, *view);
+        const pid_t browser = browserGroup();
+        const auto group = processesOfGroup(browser);
+        const auto web = std::ranges::find(group, "WPEWebProcess", &ProcessEntry::name);
+        ASSERT_NE(web, group.end());
+        kill(web->id, signal);
+        // Within the page's time limit.
+        EXPECT_TRUE(waitFor(
+            *this, [&] { return showsText("sorry"); }, 12s))
+            << why;
+        EXPECT_FALSE(view->showsPage());
+        EXPECT_EQ(shown("Fine"), 0);
+        // The whole group goes with the page.
+        EXPECT_TRUE(waitFor(*this, [&] { return processesOfGroup(browser).empty(); })) << why;
+        run(1);
+        EXPECT_THAT(warnings, ElementsAre("Cannot show " + url("/dir/page") + ": " + why));
 
-    view->reload();
-    finishLoading(*this, *view);
-    EXPECT_EQ(shown("Fine"), 1);
+        view->reload();
+        finishLoading(*this, *view);
+        EXPECT_EQ(shown("Fine"), 1);
+    }
 }
 
 } // namespace
