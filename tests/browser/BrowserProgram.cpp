@@ -93,9 +93,9 @@ void BrowserProgram::take(const engine::web::Message& message) {
         const int slot = message.integer(0).value_or(0);
         m_frame = m_surface->copy(slot);
         ++m_frames;
-        if (givesBack)
-            send("done", std::to_string(slot));
-        else
+        if (givesBack && !send("done", std::to_string(slot)))
+            m_owed.push_back(slot);
+        else if (!givesBack)
             held.push_back(slot);
     }
 }
@@ -103,6 +103,8 @@ void BrowserProgram::take(const engine::web::Message& message) {
 std::optional<engine::web::Message> BrowserProgram::next(double seconds) {
     const Clock::time_point start = Clock::now();
     while (!m_closed && m_process) {
+        // A slot goes back as soon as the link has room: while both are out, WebKit draws nothing.
+        std::erase_if(m_owed, [this](int slot) { return send("done", std::to_string(slot)); });
         bool closed = false;
         if (std::optional<engine::web::Message> message = m_process->link().receive(closed)) {
             take(*message);

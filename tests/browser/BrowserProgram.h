@@ -66,6 +66,8 @@ public:
 private:
     void take(const engine::web::Message& message);
 
+    /// Slots that could not be given back while the link was full.
+    std::vector<int> m_owed;
     std::unique_ptr<engine::web::BrowserProcess> m_process;
     pid_t m_id = -1;
     bool m_closed = false;

@@ -263,7 +263,7 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
 TEST(Browser, WaitsForAGameThatReadsLateAndTakesOnlyNumbersThatAreNumbers) {
     BrowserProgram browser({});
     ASSERT_TRUE(browser.show(NEWS));
-    // No frame may come while the link is full: its slot could not be given back.
+    // Frames that come while the link is full have their slots given back once it has room again.
     settle(browser);
     // A cast of any of these to a whole number of pixels would be undefined, which the sanitizers end the program for.
     for (const char* message : {"size nan 300 1", "size 1e300 300 1", "size 400 300 inf", "tap nan 10", "tap 1e300 10",
@@ -290,7 +290,8 @@ TEST(Browser, WaitsForAGameThatReadsLateAndTakesOnlyNumbersThatAreNumbers) {
         ++answered;
     EXPECT_EQ(sent, Asked);
     EXPECT_EQ(answered, Asked);
-    EXPECT_TRUE(browser.show(NEWS));
+    EXPECT_TRUE(browser.show(NEWS)) << testing::PrintToString(std::vector(
+        browser.heard().end() - std::min<std::ptrdiff_t>(browser.heard().size(), 8), browser.heard().end()));
 }
 
 TEST(Browser, RunsNoScript) {
