@@ -37,10 +37,12 @@ std::string fileBytes(const fs::path& file) {
 }
 
 /// Reads until no frame has come for a while, so that the newest one shows all that the page will show.
+/// Until a second passes without a frame: a page's pictures are read on a thread of their own, and come late on a
+/// busy machine.
 void settle(BrowserProgram& browser) {
     for (int frames = -1; frames != browser.frames();) {
         frames = browser.frames();
-        browser.readFor(0.4);
+        browser.readFor(1);
     }
 }
 
