@@ -262,6 +262,15 @@ std::string newsPage(int number) {
     return page;
 }
 
+/// Opens the title, and gives the news page's view that it has built.
+Ref<engine::WebView> titleNewsView(WindowedGame& game) {
+    game.open(ScreenId::Title);
+    auto view = firstNodeOf<engine::WebView>(game.runner().scene());
+    if (!view)
+        throw std::runtime_error("the title has no news page");
+    return view;
+}
+
 /// The resident memory once the first news page has been closed, and once the last has, in MB.
 std::pair<double, double> openAndCloseNewsPages() {
     using namespace std::chrono_literals;
@@ -269,10 +278,7 @@ std::pair<double, double> openAndCloseNewsPages() {
     WindowedGame game;
     auto& news = *velmora::WebviewManager::get_instance();
     news.setNewsServer(server.url());
-    game.open(ScreenId::Title);
-    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
-    if (!view)
-        throw std::runtime_error("the title has no news page");
+    const Ref<engine::WebView> view = titleNewsView(game);
     const auto stepDrawn = [&](int steps) {
         for (int step = 0; step < steps; ++step) {
             game.step();
@@ -341,10 +347,7 @@ std::pair<double, double> holdWhileAStreamIsRefused() {
     WindowedGame game;
     auto& news = *velmora::WebviewManager::get_instance();
     news.setNewsServer(server.url());
-    game.open(ScreenId::Title);
-    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
-    if (!view)
-        throw std::runtime_error("the title has no news page");
+    const Ref<engine::WebView> view = titleNewsView(game);
     news.openWebview();
     double most = 0;
     double network = 0;
@@ -372,10 +375,7 @@ double timeStoppedPageNotice() {
     using namespace std::chrono_literals;
     WindowedGame game;
     auto& news = *velmora::WebviewManager::get_instance();
-    game.open(ScreenId::Title);
-    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
-    if (!view)
-        throw std::runtime_error("the title has no news page");
+    const Ref<engine::WebView> view = titleNewsView(game);
     news.openWebview();
     while (view->loading()) {
         game.step();
@@ -407,10 +407,7 @@ std::pair<double, double> timeNewsTaps() {
     server.serve("/popup/andwhatsnew.html", manual(500 * 1024));
     WindowedGame game;
     auto& news = *velmora::WebviewManager::get_instance();
-    game.open(ScreenId::Title);
-    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
-    if (!view)
-        throw std::runtime_error("the title has no news page");
+    const Ref<engine::WebView> view = titleNewsView(game);
     const auto timeOne = [&] {
         const Stopwatch watch;
         game.tap("1main/b_moregame.png");
@@ -460,10 +457,7 @@ double browserLoadWhileStill() {
     WindowedGame game;
     auto& news = *velmora::WebviewManager::get_instance();
     news.setNewsServer(server.url());
-    game.open(ScreenId::Title);
-    const auto view = firstNodeOf<engine::WebView>(game.runner().scene());
-    if (!view)
-        throw std::runtime_error("the title has no news page");
+    const Ref<engine::WebView> view = titleNewsView(game);
     const auto runFor = [&](std::chrono::milliseconds time) {
         for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
             game.step();

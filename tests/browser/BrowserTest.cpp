@@ -236,7 +236,7 @@ TEST(Browser, FollowsLinksOfTheWebAlone) {
 
     // A link tapped while another's page is on its way replaces it, and so does a fragment of the page on show.
     for (const std::string second : {"20 350", "20 550"}) {
-        ASSERT_TRUE(browser.show(server.url("/page")));
+        ASSERT_TRUE(browser.show(server.url("/page"))) << browser.heard().back();
         browser.send("tap", "20 450");
         ASSERT_TRUE(eventually([&] { return server.requests().back() == "/silent"; }, 10));
         browser.send("tap", second);

@@ -44,7 +44,8 @@ const Row Rows[] = {
      "memfd 134217728; sendfd surface 4096 4096 16384; send address asset://game/x.html; send frame 0"},
     {"CountThatIsNoWholeNumber", Page + "; send frame 0; await find; send found 1e300"},
     {"EmptyMessageWithADescriptor",
-     Page + "; send frame 0; await done; sendfd; send frame 1; await done; send failed asset://game/x.html gone away", "gone away"},
+     Page + "; send frame 0; await done; sendfd; send frame 1; await done; send failed asset://game/x.html gone away",
+     "gone away"},
     {"PlaceThatIsNoWholeNumber", Page + "; send frame 0; await done; send place nan 1e300 5"},
     {"ProgramThatTakesNoMoreMessages", "shutread; " + Page + "; send frame 0"},
 };
