@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -183,18 +184,29 @@ TEST(NewsPictures, ShowEachWholeAsTheScreensOfTheGameDo) {
                            static_cast<int>(std::lround(static_cast<float>(ink.right + 1) * toScreen)) - 1,
                            static_cast<int>(std::lround(static_cast<float>(ink.bottom + 1) * toScreen)) - 1};
         // Over white, ink of that opacity darkens a pixel by as much.
-        const Ink drawn = inkOf(game.frame(), [](std::uint32_t pixel) {
-            for (unsigned shift : {0U, 8U, 16U})
-                if (((pixel >> shift) & 0xFFU) < 0xF4U)
-                    return true;
-            return false;
-        });
-        EXPECT_THAT(std::vector({drawn.left, drawn.top, drawn.right, drawn.bottom}),
-                    testing::Pointwise(testing::Truly([](const std::tuple<int, int>& edges) {
-                                           return std::abs(std::get<0>(edges) - std::get<1>(edges)) <= 4;
-                                       }),
-                                       std::vector({expected.left, expected.top, expected.right, expected.bottom})))
-            << picture;
+        const auto drawnEdges = [&] {
+            const Ink drawn = inkOf(game.frame(), [](std::uint32_t pixel) {
+                for (unsigned shift : {0U, 8U, 16U})
+                    if (((pixel >> shift) & 0xFFU) < 0xF4U)
+                        return true;
+                return false;
+            });
+            return std::vector({drawn.left, drawn.top, drawn.right, drawn.bottom});
+        };
+        const auto inPlace =
+            testing::Pointwise(testing::Truly([](const std::tuple<int, int>& edges) {
+                                   return std::abs(std::get<0>(edges) - std::get<1>(edges)) <= 4;
+                               }),
+                               std::vector({expected.left, expected.top, expected.right, expected.bottom}));
+        // A large picture may come well after the page has seemed still, on a busy machine.
+        waitFor(
+            game,
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return testing::Matches(inPlace)(drawnEdges());
+            },
+            std::chrono::seconds(30));
+        EXPECT_THAT(drawnEdges(), inPlace) << picture;
     }
 }
 
@@ -277,10 +289,9 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
         ASSERT_NE(view, nullptr);
         finishLoading(game, *view);
         letSettle(game);
-        const engine::Bitmap shown = reduced(game.frame(), 4);
         const engine::Bitmap before = engine::Bitmap::load(fmt::format("{}/bridge/news-{}.png", VELMORA_TESTS, height));
-        ASSERT_EQ(shown.width, before.width) << height;
-        ASSERT_EQ(shown.height, before.height) << height;
+        ASSERT_EQ(reduced(game.frame(), 4).width, before.width) << height;
+        ASSERT_EQ(reduced(game.frame(), 4).height, before.height) << height;
         const auto same = [](std::uint32_t one, std::uint32_t other) {
             for (unsigned channel = 0; channel < 4; ++channel)
                 if (std::abs(static_cast<int>((one >> (8 * channel)) & 0xFFU) -
@@ -288,17 +299,30 @@ TEST(NewsPage, LooksAsItDidBeforeItsPicturesWereBakedTrimmed) {
                     return false;
             return true;
         };
-        long changed = 0;
-        for (int y = 0; y < shown.height; ++y)
-            for (int x = 0; x < shown.width; ++x) {
-                bool matched = false;
-                for (int dy = -1; dy <= 1 && !matched; ++dy)
-                    for (int dx = -1; dx <= 1 && !matched; ++dx)
-                        matched = x + dx >= 0 && y + dy >= 0 && x + dx < shown.width && y + dy < shown.height &&
-                                  same(shown.at(x, y), before.at(x + dx, y + dy));
-                changed += matched ? 0 : 1;
-            }
-        EXPECT_LT(changed, static_cast<long>(shown.pixels.size() / 200)) << height;
+        const auto changedPixels = [&] {
+            const engine::Bitmap shown = reduced(game.frame(), 4);
+            long changed = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    bool matched = false;
+                    for (int dy = -1; dy <= 1 && !matched; ++dy)
+                        for (int dx = -1; dx <= 1 && !matched; ++dx)
+                            matched = x + dx >= 0 && y + dy >= 0 && x + dx < shown.width && y + dy < shown.height &&
+                                      same(shown.at(x, y), before.at(x + dx, y + dy));
+                    changed += matched ? 0 : 1;
+                }
+            return changed;
+        };
+        // A large picture may come well after the page has seemed still, on a busy machine.
+        const long allowed = static_cast<long>(before.pixels.size() / 200);
+        waitFor(
+            game,
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return changedPixels() < allowed;
+            },
+            std::chrono::seconds(30));
+        EXPECT_LT(changedPixels(), allowed) << height;
     }
 }
 
