@@ -312,7 +312,6 @@ Browser::Browser(Options options, std::string assetRoot, BrowserLink link)
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
-    g_signal_connect(m_view, "load-changed", G_CALLBACK(onPageCommitted), this);
     g_signal_connect(m_view, "resource-load-started", G_CALLBACK(onResourceStarted), this);
     g_signal_connect(m_view, "notify::is-web-process-responsive", G_CALLBACK(onResponsive), this);
     g_signal_connect(webkit_web_view_get_find_controller(m_view), "counted-matches", G_CALLBACK(onCountedMatches),
@@ -662,6 +661,11 @@ void Browser::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
         }
         return;
     }
+    // Whoever asked for it, a page that commits has a place of its own.
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        ++self.m_pageNumber;
+        self.m_place.reset();
+    }
     if (load.state != Load::State::Awaited)
         return;
     if (event == WEBKIT_LOAD_REDIRECTED && address)
@@ -888,14 +892,6 @@ void Browser::onPlace(GObject* view, GAsyncResult* result, gpointer data) {
         g_object_unref(reply);
     if (self.m_placeMoved)
         self.askPlace();
-}
-
-void Browser::onPageCommitted(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    auto& self = *static_cast<Browser*>(data);
-    if (event != WEBKIT_LOAD_COMMITTED)
-        return;
-    ++self.m_pageNumber;
-    self.m_place.reset();
 }
 
 } // namespace browser

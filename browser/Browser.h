@@ -62,7 +62,6 @@ private:
     /// frame is never asked.
     void askPlace();
     static void onPlace(GObject* view, GAsyncResult* result, gpointer data);
-    static void onPageCommitted(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
 
     static void exportShm(void* data, wpe_fdo_shm_exported_buffer* buffer);
     static void heldBufferDestroyed(wl_listener* listener, void* data);
